@@ -1,0 +1,72 @@
+# Shared build rules: warnings, sanitizers, and the helpers every folder uses to declare
+# its library, its test suite and its fuzz targets.
+
+add_compile_options(-Wall -Wextra)
+
+if(TESSALY_SANITIZE)
+  add_compile_options(-fsanitize=${TESSALY_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${TESSALY_SANITIZE})
+endif()
+if(TESSALY_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# tessaly_library(NAME [DEPS ...] [PKG ...])
+# A library made of every .cpp in the calling folder (not below it). Its headers are
+# included as "<folder>/<File>.h" from src/.
+function(tessaly_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PKG" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  foreach(pkg IN LISTS ARG_PKG)
+    string(MAKE_C_IDENTIFIER "${pkg}" id)
+    if(NOT TARGET PkgConfig::${id})
+      pkg_check_modules(${id} REQUIRED IMPORTED_TARGET GLOBAL ${pkg})
+    endif()
+    target_link_libraries(${name} PUBLIC PkgConfig::${id})
+  endforeach()
+endfunction()
+
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# tessaly_test_suite(NAME LABELS ... SOURCES ... DEPS ...)
+# One GoogleTest executable; each of its tests becomes a ctest test with the labels.
+function(tessaly_test_suite name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy;TESSALY_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# tessaly_fuzz_target(NAME SOURCES ... DEPS ...)
+# With TESSALY_FUZZ the target links libFuzzer. Otherwise it links a small driver that
+# replays the corpus folder fuzz/corpus/<NAME> and a few thousand generated inputs, and is
+# run by ctest (label fuzz), so that every target keeps building and its harness stays sane.
+function(tessaly_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  if(TESSALY_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE tessaly_fuzz_driver)
+    add_test(NAME fuzz.${name}
+             COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endif()
+endfunction()

@@ -1,0 +1,7 @@
+#include "app/config/InstallerConfig.h"
+
+InstallerConfig& InstallerConfig::Instance()
+{
+    static InstallerConfig config;
+    return config;
+}

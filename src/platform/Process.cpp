@@ -1,0 +1,166 @@
+#include "platform/Process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/Clock.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+int DecodeStatus(int status)
+{
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+std::vector<char*> MakeArgv(const std::vector<std::string>& argv)
+{
+    std::vector<char*> out;
+    out.reserve(argv.size() + 1);
+    for (const auto& arg : argv) out.push_back(const_cast<char*>(arg.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+class SpawnActions {
+public:
+    SpawnActions() { ::posix_spawn_file_actions_init(&actions_); }
+    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    void Dup(int from, int to)
+    {
+        if (from >= 0) ::posix_spawn_file_actions_adddup2(&actions_, from, to);
+    }
+    posix_spawn_file_actions_t* Get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+} // namespace
+
+Process::Process(Process&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), exitCode_(std::move(other.exitCode_))
+{
+}
+
+Process& Process::operator=(Process&& other) noexcept
+{
+    if (this != &other) {
+        pid_ = std::exchange(other.pid_, -1);
+        exitCode_ = std::move(other.exitCode_);
+    }
+    return *this;
+}
+
+Process::~Process()
+{
+    if (pid_ > 0 && !exitCode_) TryGetExitCode();
+}
+
+std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
+                                      int stderrFd, std::error_code& error)
+{
+    error.clear();
+    if (argv.empty() || argv[0].empty()) {
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+        return std::nullopt;
+    }
+    SpawnActions actions;
+    actions.Dup(stdinFd, STDIN_FILENO);
+    actions.Dup(stdoutFd, STDOUT_FILENO);
+    actions.Dup(stderrFd, STDERR_FILENO);
+
+    auto args = MakeArgv(argv);
+    pid_t pid = -1;
+    const bool searchPath = argv[0].find('/') == std::string::npos;
+    const int rc = searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), nullptr, args.data(), environ)
+                              : ::posix_spawn(&pid, args[0], actions.Get(), nullptr, args.data(), environ);
+    if (rc != 0) {
+        error = std::error_code(rc, std::generic_category());
+        return std::nullopt;
+    }
+    return Process(pid);
+}
+
+std::optional<int> Process::TryGetExitCode()
+{
+    if (exitCode_ || pid_ <= 0) return exitCode_;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(pid_, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid_) exitCode_ = DecodeStatus(status);
+    else if (r < 0) exitCode_ = -1; // not our child any more: treat it as ended
+    return exitCode_;
+}
+
+std::optional<int> Process::WaitForExit(int timeoutMs)
+{
+    if (timeoutMs < 0) {
+        while (!exitCode_ && pid_ > 0) {
+            int status = 0;
+            const pid_t r = ::waitpid(pid_, &status, 0);
+            if (r == pid_) exitCode_ = DecodeStatus(status);
+            else if (r < 0 && errno != EINTR) exitCode_ = -1;
+        }
+        return exitCode_;
+    }
+    const uint64_t deadline = MonotonicMs() + static_cast<uint64_t>(timeoutMs);
+    while (!TryGetExitCode()) {
+        if (MonotonicMs() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return exitCode_;
+}
+
+void Process::Terminate()
+{
+    if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGTERM);
+}
+
+void Process::Kill()
+{
+    if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGKILL);
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv)
+{
+    // Double spawn through ourselves is not needed: a child we never wait for is reaped
+    // by a helper thread, so it leaves no zombie behind.
+    std::error_code error;
+    auto process = Process::Spawn(argv, -1, -1, -1, error);
+    if (!process) return false;
+    std::thread([p = std::move(*process)]() mutable { p.WaitForExit(-1); }).detach();
+    return true;
+}
+
+bool MakeExecutable(const std::string& path, std::error_code& error)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    mode_t mode = st.st_mode | S_IXUSR;
+    if (mode & S_IRGRP) mode |= S_IXGRP;
+    if (mode & S_IROTH) mode |= S_IXOTH;
+    if (::chmod(path.c_str(), mode & 07777) != 0) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+} // namespace platform

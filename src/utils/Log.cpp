@@ -1,0 +1,105 @@
+#include "utils/Log.h"
+
+#include <new>
+
+#include "platform/CodePage.h"
+#include "platform/DebugOutput.h"
+#include "platform/ProcessInfo.h"
+
+namespace Utils {
+
+uint32_t LogProcessId()
+{
+    return platform::CurrentProcessId();
+}
+
+uint32_t LogThreadId()
+{
+    return platform::CurrentThreadId();
+}
+
+void LogPrintf(std::wstring_view lineFormat, std::initializer_list<FormatArg> args)
+{
+    try {
+        const std::wstring line = FormatWide(lineFormat, args);
+        if (auto utf8 = platform::EncodeCodePage(line, 65001)) platform::WriteDebugLine(*utf8);
+    } catch (const std::bad_alloc&) {
+        // A line that cannot be built is dropped.
+    }
+}
+
+std::wstring MakeLogLineFormat(std::wstring_view messageFormat)
+{
+    std::wstring format(kLogPrefixFormat);
+    format += messageFormat;
+    if (!messageFormat.ends_with(L"\r\n")) format += L"\r\n";
+    return format;
+}
+
+namespace {
+
+// Index just past the bracket group that opens at `open`, or npos.
+size_t SkipGroup(std::string_view text, size_t open)
+{
+    const char opener = text[open];
+    const char closer = opener == '(' ? ')' : opener == '<' ? '>' : ']';
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == opener) ++depth;
+        else if (text[i] == closer && --depth == 0) return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::wstring QualifiedFunctionName(std::string_view pretty)
+{
+    // Drop a template argument list the compiler appends: "... [with T = int]".
+    if (auto with = pretty.find(" [with "); with != std::string_view::npos) pretty = pretty.substr(0, with);
+
+    // The name ends at the first parameter list outside angle brackets; the return type
+    // is everything before the last blank at depth 0 ahead of that list.
+    size_t i = 0;
+    size_t nameStart = 0;
+    int angle = 0;
+    for (; i < pretty.size(); ++i) {
+        const char c = pretty[i];
+        if (c == '<') ++angle;
+        else if (c == '>' && angle > 0) --angle;
+        else if (c == ' ' && angle == 0) nameStart = i + 1;
+        else if (c == '(' && angle == 0) {
+            // "operator()" names the call operator itself.
+            if (pretty.substr(0, i).ends_with("operator") && i + 1 < pretty.size() && pretty[i + 1] == ')') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+    }
+    std::string name(pretty.substr(nameStart, i - nameStart));
+
+    // A lambda or local class continues after the enclosing function's parameters:
+    // "Outer::Run(int)::<lambda()>" becomes "Outer::Run::<lambda()>".
+    while (i < pretty.size() && pretty[i] == '(') {
+        const size_t after = SkipGroup(pretty, i);
+        if (after == std::string_view::npos) break;
+        size_t rest = after;
+        while (rest < pretty.size() && pretty[rest] != ':' && pretty[rest] != '(') ++rest; // qualifiers
+        if (!pretty.substr(rest).starts_with("::")) break;
+        size_t end = rest + 2;
+        int depth = 0;
+        while (end < pretty.size()) {
+            const char c = pretty[end];
+            if (c == '<') ++depth;
+            else if (c == '>' && depth > 0) --depth;
+            else if (c == '(' && depth == 0) break;
+            ++end;
+        }
+        name.append(pretty.substr(rest, end - rest));
+        i = end;
+    }
+    return std::wstring(name.begin(), name.end());
+}
+
+} // namespace Utils
