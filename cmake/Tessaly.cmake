@@ -48,6 +48,7 @@ function(tessaly_test_suite name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "SDL_VIDEODRIVER=dummy;TESSALY_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "utils/WideFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,11 +56,13 @@ bool IsLength(wchar_t c)
     return c == L'h' || c == L'l' || c == L'L' || c == L'q' || c == L'j' || c == L'z' || c == L't' || c == L'I';
 }
 
+constexpr int kMaxWidth = 100000;
+
 int ReadNumber(std::wstring_view format, size_t& i)
 {
     int value = 0;
     while (i < format.size() && format[i] >= L'0' && format[i] <= L'9') {
-        if (value < 100000) value = value * 10 + (format[i] - L'0');
+        value = std::min(value * 10 + (format[i] - L'0'), kMaxWidth); // a huge width is capped
         ++i;
     }
     return value;

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "platform/UserFolders.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentOverride()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+mode_t ModeOf(const std::filesystem::path& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
+{
+    testing_support::ScratchFolder scratch;
+    EnvironmentOverride runtime("XDG_RUNTIME_DIR", "");
+    EnvironmentOverride tmp("TMPDIR", scratch.Path().string());
+    const auto folder = platform::PrivateRuntimeFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.parent_path(), scratch.Path());
+    EXPECT_EQ(ModeOf(folder), 0700u);
+}
+
+TEST(PrivateRuntimeFolder, RefusesASymlinkOrAFolderOpenToOthers)
+{
+    testing_support::ScratchFolder scratch;
+    EnvironmentOverride runtime("XDG_RUNTIME_DIR", "");
+    EnvironmentOverride tmp("TMPDIR", scratch.Path().string());
+    const auto expected = scratch / ("tessaly-" + std::to_string(::geteuid()));
+
+    std::filesystem::create_directory(scratch / "elsewhere");
+    std::filesystem::create_directory_symlink(scratch / "elsewhere", expected);
+    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
+
+    std::filesystem::remove(expected);
+    ASSERT_EQ(::mkdir(expected.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(expected.c_str(), 0777), 0);
+    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
+}
