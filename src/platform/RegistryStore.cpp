@@ -46,6 +46,8 @@ bool RegistryStore::Write(std::wstring_view name, std::wstring_view text) const
 {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
+    // Without the folder no lock file can be made: no point in waiting for one.
+    if (!std::filesystem::is_directory(file_.parent_path(), ec)) return false;
     FileLock lock;
     if (!AcquireLock(lock, file_.string() + ".lock")) return false;
     return WriteProfileString(file_, kKeySection, name, L"\"" + std::wstring(text) + L"\"", 0600);
