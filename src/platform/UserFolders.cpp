@@ -44,6 +44,11 @@ std::filesystem::path DocumentsFolder()
     return folder.empty() ? HomeFolder() / "Documents" : folder;
 }
 
+std::filesystem::path ProgramFilesFolder()
+{
+    return ::geteuid() == 0 ? std::filesystem::path("/opt") : HomeFolder() / ".local" / "opt";
+}
+
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;

@@ -17,6 +17,9 @@ std::filesystem::path DataHomeFolder();
 // $XDG_DOCUMENTS_DIR, else ~/Documents. Not created.
 std::filesystem::path DocumentsFolder();
 
+// Where programs are installed: /opt for root, else ~/.local/opt. Not created.
+std::filesystem::path ProgramFilesFolder();
+
 // A folder private to the running user: $XDG_RUNTIME_DIR when it is usable, else
 // "tessaly-<uid>" in $TMPDIR or /tmp, created with mode 0700. A folder that is a symbolic
 // link, is owned by another user or is open to others is refused: the result is empty.

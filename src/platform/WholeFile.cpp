@@ -34,7 +34,9 @@ void SyncFolder(const std::filesystem::path& folder)
 
 FileContents ReadWholeFile(const std::filesystem::path& file, uintmax_t maxBytes)
 {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO planted as a settings file cannot stall the reader; it
+    // is refused below as not regular.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return {errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Failed, {}};
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > maxBytes)

@@ -17,6 +17,13 @@ TEST(ParseCommandLineOptions, SplitsKeysAndValuesFirstOneWins)
     EXPECT_EQ(options, expected);
 }
 
+TEST(CommandLineTokens, AreTheArgumentsOneByOne)
+{
+    const char* argv[] = {"/opt/dl/setup", "-instcmd=/a b", "-downloadurl=http://h/\xE5\xAE\x89", nullptr};
+    EXPECT_EQ(CommandLineTokens(3, argv),
+              (std::vector<std::wstring>{L"/opt/dl/setup", L"-instcmd=/a b", L"-downloadurl=http://h/\x5B89"}));
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::wstring> options; // after the program path

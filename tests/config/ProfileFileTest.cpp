@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "config/TestFolders.h"
 #include "platform/ProfileFile.h"
@@ -86,6 +87,25 @@ TEST_F(ProfileFileTest, FailedWritesLeaveTheOldFile)
     EXPECT_FALSE(WriteProfileString(folderAsTarget, L"S", L"k", L"v"));
     EXPECT_EQ(ReadTextFile(file), "[S]\nk=old\n");
     EXPECT_EQ(ReadTextFile(folderAsFile), "x");
+}
+
+TEST_F(ProfileFileTest, ReadOnlyFolderRefusesTheWrite)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    WriteTextFile(file, "[S]\nk=old\n");
+    ::chmod(scratch.Path().c_str(), 0500);
+    EXPECT_FALSE(WriteProfileString(file, L"S", L"k", L"new"));
+    ::chmod(scratch.Path().c_str(), 0700);
+    EXPECT_EQ(ReadTextFile(file), "[S]\nk=old\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"set.ini"});
+}
+
+TEST_F(ProfileFileTest, SpecialFilesReadAsMissing)
+{
+    const auto fifo = scratch / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadProfileString(fifo, L"S", L"k", L"dflt", 260), L"dflt"); // and does not wait for a writer
+    EXPECT_FALSE(WriteProfileString(fifo, L"S", L"k", L"v"));
 }
 
 TEST_F(ProfileFileTest, WritesKeepPermissionsAndSymbolicLinks)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "config/TestFolders.h"
 #include "platform/UserFolders.h"
 
@@ -23,6 +25,7 @@ TEST(UserFolders, HonourXdgVariablesThenHome)
     EXPECT_EQ(platform::ConfigHomeFolder(), "/home/someone/.config");
     EXPECT_EQ(platform::DataHomeFolder(), "/home/someone/.local/share");
     EXPECT_EQ(platform::DocumentsFolder(), "/home/someone/Documents");
+    EXPECT_EQ(platform::ProgramFilesFolder(), ::geteuid() == 0 ? "/opt" : "/home/someone/.local/opt");
 }
 
 } // namespace

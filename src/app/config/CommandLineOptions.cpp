@@ -2,6 +2,14 @@
 
 #include "app/config/ConfigValues.h"
 #include "app/config/RouteResolution.h"
+#include "utils/StringUtils.h"
+
+std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv)
+{
+    std::vector<std::wstring> tokens;
+    for (int i = 0; i < argc && argv[i] != nullptr; ++i) tokens.push_back(Utils::MultiByteToWide(argv[i], Utils::CP_UTF8));
+    return tokens;
+}
 
 CommandLineOptions ParseCommandLineOptions(const std::vector<std::wstring>& tokens)
 {

@@ -15,6 +15,10 @@
 
 using CommandLineOptions = std::map<std::wstring, std::wstring>;
 
+// The tokens of the process's own arguments (UTF-8), one per argv element. An argument
+// that is not valid UTF-8 becomes an empty token.
+std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv);
+
 CommandLineOptions ParseCommandLineOptions(const std::vector<std::wstring>& tokens);
 
 // Stores the options the installer knows ("-downloadurl", "-downloadtype",
