@@ -4,6 +4,10 @@
 #include "app/config/RouteResolution.h"
 #include "utils/StringUtils.h"
 
+using ConfigValues::IsTrueText;
+using ConfigValues::StoreInteger;
+using ConfigValues::StoreScale;
+
 std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv)
 {
     std::vector<std::wstring> tokens;

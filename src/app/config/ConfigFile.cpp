@@ -5,6 +5,9 @@
 #include "platform/ProfileFile.h"
 #include "utils/StringUtils.h"
 
+using ConfigValues::IsTrueText;
+using ConfigValues::StoreScale;
+
 namespace {
 
 constexpr const wchar_t* kSection = L"Install";

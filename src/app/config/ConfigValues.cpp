@@ -2,6 +2,8 @@
 
 #include "platform/DecimalText.h"
 
+namespace ConfigValues {
+
 using platform::NumberStatus;
 
 bool IsTrueText(std::wstring_view text)
@@ -22,3 +24,5 @@ void StoreScale(double& field, std::wstring_view text, const double* noNumberVal
     if (number.status == NumberStatus::NoNumber && noNumberValue != nullptr) field = *noNumberValue;
     if (number.status == NumberStatus::Ok && number.value >= 0.0 && number.value <= 1.0) field = number.value;
 }
+
+} // namespace ConfigValues

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace ConfigValues {
+
 // True exactly for the text "true" (so "True" and "1" are false).
 bool IsTrueText(std::wstring_view text);
 
@@ -16,3 +18,5 @@ void StoreInteger(int32_t& field, std::wstring_view text);
 // outside 0 to 1, out of range or not a number keeps the field; a text without any number
 // stores `noNumberValue` when given and keeps the field otherwise.
 void StoreScale(double& field, std::wstring_view text, const double* noNumberValue);
+
+} // namespace ConfigValues
