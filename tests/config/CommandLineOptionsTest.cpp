@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, ApplyCommandLineTest,
     testing::Values(
         OptionCase{"none", {}, [](InstallerConfig&) {}},
-        OptionCase{"described_example", {L"-downloadtype=3", L"-ischecknet=true", L"-instcmd=-x=1"},
+        OptionCase{"three_options_together", {L"-downloadtype=3", L"-ischecknet=true", L"-instcmd=-x=1"},
                    [](InstallerConfig& c) {
                        c.DownloadType = 3;
                        c.InstCmd = L"-x=1";

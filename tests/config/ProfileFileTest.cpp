@@ -47,7 +47,7 @@ TEST_F(ProfileFileTest, MissingOrUnreadableFilesGiveTheDefault)
     EXPECT_EQ(ReadProfileInt(file, L"S", L"k", 7), 7);
 }
 
-TEST_F(ProfileFileTest, IntegersReadLikeTheDescribedConversion)
+TEST_F(ProfileFileTest, IntegersReadLikeWcstol)
 {
     WriteTextFile(file, "[S]\nplain=12\nblanks=  -7x\nplus=+5\nword=abc\nempty=\nhuge=99999999999\n"
                         "min=-2147483648\n");

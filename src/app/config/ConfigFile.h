@@ -9,6 +9,6 @@
 inline constexpr const char* kConfigFileName = "VarnholtInstallerConfig.ini";
 
 // Takes ExeFileName from `exePath`, applies the file beside it when it exists (each
-// string value cut to 259 characters, as the described buffers hold), then sets
+// string value cut to 259 characters, what a 260-character buffer holds), then sets
 // ProductName and ProductVersion again, file or not.
 void LoadInstallerConfig(InstallerConfig& config, const std::filesystem::path& exePath);
