@@ -26,6 +26,29 @@ std::filesystem::path HomeFolder()
     return "/";
 }
 
+std::filesystem::path ConfigHomeFolder()
+{
+    auto folder = FromEnvironment("XDG_CONFIG_HOME");
+    return folder.empty() ? HomeFolder() / ".config" : folder;
+}
+
+std::filesystem::path DataHomeFolder()
+{
+    auto folder = FromEnvironment("XDG_DATA_HOME");
+    return folder.empty() ? HomeFolder() / ".local" / "share" : folder;
+}
+
+std::filesystem::path DocumentsFolder()
+{
+    auto folder = FromEnvironment("XDG_DOCUMENTS_DIR");
+    return folder.empty() ? HomeFolder() / "Documents" : folder;
+}
+
+std::filesystem::path ProgramFilesFolder()
+{
+    return ::geteuid() == 0 ? std::filesystem::path("/opt") : HomeFolder() / ".local" / "opt";
+}
+
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;

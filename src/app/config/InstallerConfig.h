@@ -28,6 +28,7 @@ struct InstallerConfig {
     // file, "-cafile=" on the command line); empty: the system's store only.
     std::wstring CaFile;
 
-    // The process-wide record.
+    // The process-wide record: the defaults and the file beside the running executable,
+    // loaded on the first call. The entry point applies the command line to it.
     static InstallerConfig& Instance();
 };
