@@ -1,0 +1,46 @@
+#include "install/StatusRunner.h"
+
+#include "utils/Log.h"
+
+CStatusRunner::CStatusRunner(InstallEventCallback callback) : callback_(std::move(callback)) {}
+
+CStatusRunner::~CStatusRunner()
+{
+    StopAndJoin();
+}
+
+void CStatusRunner::WaitUntilDone()
+{
+    if (thread_ && !thread_->IsCurrentThread()) thread_->Join();
+}
+
+bool CStatusRunner::StartRun(const wchar_t* threadName, std::function<void()> body)
+{
+    if (thread_ && thread_->IsCurrentThread()) {
+        LOG_LINE(L"refused: a run cannot be started from its own thread");
+        return false;
+    }
+    thread_.reset(); // waits for the previous run
+    thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [body = std::move(body)](void*) -> uint32_t {
+        body();
+        return 0;
+    });
+    if (!thread_->HasThread()) {
+        LOG_LINE(L"the run's thread cannot be created");
+        thread_.reset();
+        return false;
+    }
+    thread_->Resume();
+    return true;
+}
+
+void CStatusRunner::StopAndJoin()
+{
+    stop_.store(true);
+    thread_.reset();
+}
+
+void CStatusRunner::Emit(int32_t code, double value, const wchar_t* text)
+{
+    if (!StopRequested() && callback_) callback_(code, value, text);
+}

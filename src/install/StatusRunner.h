@@ -1,0 +1,48 @@
+#pragma once
+// What the package runner and the uninstaller runner share: the event callback, the
+// worker thread of the current run and the request to stop that their destructors make.
+//
+// A run is started from any thread but the runner's own; the owner must not destroy a
+// runner from inside its callback (the run's thread would go on in a freed object).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "utils/InstallEvent.h"
+#include "utils/Thread.h"
+
+class CStatusRunner {
+public:
+    CStatusRunner(const CStatusRunner&) = delete;
+    CStatusRunner& operator=(const CStatusRunner&) = delete;
+
+    // Waits without time limit for the current run's thread to end.
+    void WaitUntilDone();
+
+protected:
+    explicit CStatusRunner(InstallEventCallback callback);
+    // Stops and joins like StopAndJoin; derived runners call that first, while the
+    // members their run uses still exist.
+    ~CStatusRunner();
+
+    // Waits for the previous run's thread, then runs `body` on a new thread named
+    // `threadName`. False (and logged) when called on the run's own thread, which cannot
+    // wait for itself.
+    bool StartRun(const wchar_t* threadName, std::function<void()> body);
+    // Asks the run to end its child and send nothing more, then waits for its thread.
+    void StopAndJoin();
+    bool StopRequested() const { return stop_.load(); }
+    const std::atomic<bool>& StopFlag() const { return stop_; }
+
+    static const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
+
+    // Sends an event; nothing once a stop was requested.
+    void Emit(int32_t code, double value, const wchar_t* text = L"");
+
+private:
+    InstallEventCallback callback_;
+    std::atomic<bool> stop_{false};
+    std::unique_ptr<Utils::Thread> thread_;
+};
