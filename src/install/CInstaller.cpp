@@ -29,10 +29,7 @@ CInstaller::~CInstaller()
 
 void CInstaller::Start()
 {
-    // The previous run reads the command line and the code page: wait for it first.
-    WaitUntilDone();
-    commandLine_ = BuildCommandLine();
-    StartRun(L"ABDEF", [this] { Run(); });
+    StartRun(L"ABDEF", [this] { commandLine_ = BuildCommandLine(); }, [this] { Run(); });
 }
 
 std::wstring CInstaller::BuildCommandLine() const

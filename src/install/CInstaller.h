@@ -20,7 +20,8 @@ public:
     ~CInstaller();
 
     // Waits without time limit for the previous run to end, rebuilds the command line and
-    // starts the install thread ("ABDEF").
+    // starts the install thread ("ABDEF"). From inside the callback (on the run's own
+    // thread, which cannot wait for itself) it does nothing.
     void Start();
 
     // Sends the events of one decoded chunk of output. 0: nothing final seen; 1: the

@@ -41,9 +41,7 @@ CUnInstaller::~CUnInstaller()
 
 void CUnInstaller::Start()
 {
-    WaitUntilDone();
-    commandLine_ = BuildCommandLine();
-    StartRun(L"UnInstaller", [this] { Run(); });
+    StartRun(L"UnInstaller", [this] { commandLine_ = BuildCommandLine(); }, [this] { Run(); });
 }
 
 std::wstring CUnInstaller::BuildCommandLine() const

@@ -23,7 +23,8 @@ public:
     // Ends an uninstaller that still runs and waits for the run's thread.
     ~CUnInstaller();
 
-    // Builds the command line and starts the uninstall thread ("UnInstaller").
+    // Builds the command line and starts the uninstall thread ("UnInstaller"); from
+    // inside the callback it does nothing.
     void Start();
 
     // Sends the events of one decoded chunk of output; the result as for CInstaller::Parse.

@@ -14,13 +14,15 @@ void CStatusRunner::WaitUntilDone()
     if (thread_ && !thread_->IsCurrentThread()) thread_->Join();
 }
 
-bool CStatusRunner::StartRun(const wchar_t* threadName, std::function<void()> body)
+bool CStatusRunner::StartRun(const wchar_t* threadName, const std::function<void()>& prepare,
+                             std::function<void()> body)
 {
     if (thread_ && thread_->IsCurrentThread()) {
         LOG_LINE(L"refused: a run cannot be started from its own thread");
         return false;
     }
     thread_.reset(); // waits for the previous run
+    prepare();
     thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [body = std::move(body)](void*) -> uint32_t {
         body();
         return 0;

@@ -27,10 +27,10 @@ protected:
     // members their run uses still exist.
     ~CStatusRunner();
 
-    // Waits for the previous run's thread, then runs `body` on a new thread named
-    // `threadName`. False (and logged) when called on the run's own thread, which cannot
-    // wait for itself.
-    bool StartRun(const wchar_t* threadName, std::function<void()> body);
+    // Waits for the previous run's thread, calls `prepare` (the previous run no longer
+    // reads what it changes), then runs `body` on a new thread named `threadName`. False,
+    // logged, when called on the run's own thread, which cannot wait for itself.
+    bool StartRun(const wchar_t* threadName, const std::function<void()>& prepare, std::function<void()> body);
     // Asks the run to end its child and send nothing more, then waits for its thread.
     void StopAndJoin();
     bool StopRequested() const { return stop_.load(); }

@@ -205,6 +205,22 @@ TEST_F(InstallerRunTest, StartWaitsForTheRunInProgressAndKeepsTheCodePage)
     EXPECT_EQ(log.Events(), expected);
 }
 
+TEST_F(InstallerRunTest, StartFromInsideTheCallbackIsRefused)
+{
+    FakeProgram package(PackagePath(), "chunk State=Success\\n\n");
+    std::unique_ptr<CInstaller> installer;
+    const auto record = log.Callback();
+    installer = std::make_unique<CInstaller>(
+        [&](int32_t code, double value, const wchar_t* text) {
+            record(code, value, text);
+            if (code == IST_CODE_SUCCESS) installer->Start(); // would wait for itself
+        },
+        PackageCommand(), L"", false, false, false);
+    installer->Start();
+    installer->WaitUntilDone();
+    EXPECT_EQ(log.Events(), (std::vector<Event>{kStart, kLaunch, {IST_CODE_SUCCESS, 0, L""}}));
+}
+
 TEST_F(InstallerRunTest, DestroyingTheRunnerEndsThePackage)
 {
     const struct {
