@@ -57,17 +57,8 @@ void CInstaller::Run()
 {
     Emit(IST_CODE_START, 0);
     Emit(IST_CODE_PROGRESS, 0);
-    bool finalSuccess = false;
-    {
-        CPackageProcess child(StopFlag());
-        if (!child.Launch(commandLine_)) {
-            Emit(IST_CODE_FAIL, 2);
-            return;
-        }
-        finalSuccess = ReadUntilFinal(child);
-        child.WaitUntilEnded();
-    }
-    if (finalSuccess) Emit(IST_CODE_SUCCESS, 1);
+    RunChild(commandLine_, IST_CODE_FAIL, IST_CODE_SUCCESS,
+             [this](CPackageProcess& child) { return ReadUntilFinal(child); });
 }
 
 bool CInstaller::ReadUntilFinal(CPackageProcess& child)

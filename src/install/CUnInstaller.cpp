@@ -58,17 +58,8 @@ void CUnInstaller::Run()
         return;
     }
     Emit(UNIST_CODE_PROGRESS, 0);
-    bool finalSuccess = false;
-    {
-        CPackageProcess child(StopFlag());
-        if (!child.Launch(commandLine_)) {
-            Emit(UNIST_CODE_FAIL, 2);
-            return;
-        }
-        finalSuccess = ReadUntilEnded(child);
-        child.WaitUntilEnded();
-    }
-    if (finalSuccess) Emit(UNIST_CODE_SUCCESS, 1);
+    RunChild(commandLine_, UNIST_CODE_FAIL, UNIST_CODE_SUCCESS,
+             [this](CPackageProcess& child) { return ReadUntilEnded(child); });
 }
 
 bool CUnInstaller::ReadUntilEnded(CPackageProcess& child)

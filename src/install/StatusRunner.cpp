@@ -1,5 +1,6 @@
 #include "install/StatusRunner.h"
 
+#include "install/PackageProcess.h"
 #include "utils/Log.h"
 
 CStatusRunner::CStatusRunner(InstallEventCallback callback) : callback_(std::move(callback)) {}
@@ -40,6 +41,22 @@ void CStatusRunner::StopAndJoin()
 {
     stop_.store(true);
     thread_.reset();
+}
+
+void CStatusRunner::RunChild(const std::wstring& commandLine, int32_t failCode, int32_t successCode,
+                             const std::function<bool(CPackageProcess& child)>& readOutput)
+{
+    bool finalSuccess = false;
+    {
+        CPackageProcess child(stop_);
+        if (!child.Launch(commandLine)) {
+            Emit(failCode, 2);
+            return;
+        }
+        finalSuccess = readOutput(child);
+        child.WaitUntilEnded();
+    }
+    if (finalSuccess) Emit(successCode, 1);
 }
 
 void CStatusRunner::Emit(int32_t code, double value, const wchar_t* text)

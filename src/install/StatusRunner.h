@@ -13,6 +13,8 @@
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
+class CPackageProcess;
+
 class CStatusRunner {
 public:
     CStatusRunner(const CStatusRunner&) = delete;
@@ -34,9 +36,14 @@ protected:
     // Asks the run to end its child and send nothing more, then waits for its thread.
     void StopAndJoin();
     bool StopRequested() const { return stop_.load(); }
-    const std::atomic<bool>& StopFlag() const { return stop_; }
 
     static const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
+
+    // Starts the child, lets `readOutput` read it (true: no final line came), waits for
+    // the child's end and releases it; then sends `successCode` with value 1 when no final
+    // line came. A child that cannot start gives `failCode` with value 2.
+    void RunChild(const std::wstring& commandLine, int32_t failCode, int32_t successCode,
+                  const std::function<bool(CPackageProcess& child)>& readOutput);
 
     // Sends an event; nothing once a stop was requested.
     void Emit(int32_t code, double value, const wchar_t* text = L"");
