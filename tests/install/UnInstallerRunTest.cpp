@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <pthread.h>
 
 #include "RunnerTestSupport.h"
+#include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 
 namespace {
@@ -119,4 +121,26 @@ TEST(UnInstallerRun, DestroyingTheRunnerEndsTheUninstaller)
     ASSERT_TRUE(log.WaitForCount(3));
     runner.reset();
     EXPECT_EQ(log.Events(), (std::vector<Event>{kStart, kLaunch, {UNIST_CODE_PROGRESS, 0.3, L""}}));
+}
+
+TEST(RunnerThreads, CarryTheirNames)
+{
+    ScratchDir dir;
+    FakeProgram program(dir.Path() / "Tessaly_un_tsy.exe", "");
+    std::string uninstallName, installName;
+    const auto nameOfThisThread = [](std::string& name) {
+        return [&name](int32_t, double, const wchar_t*) {
+            char buffer[16] = {};
+            pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+            name = buffer;
+        };
+    };
+    CUnInstaller uninstaller(nameOfThisThread(uninstallName), program.WidePath(), L"/opt", {});
+    uninstaller.Start();
+    uninstaller.WaitUntilDone();
+    CInstaller installer(nameOfThisThread(installName), L"\"" + program.WidePath() + L"\"", L"", false, false, false);
+    installer.Start();
+    installer.WaitUntilDone();
+    EXPECT_EQ(uninstallName, "UnInstaller");
+    EXPECT_EQ(installName, "ABDEF");
 }
