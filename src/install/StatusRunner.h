@@ -2,13 +2,15 @@
 // What the package runner and the uninstaller runner share: the event callback, the
 // worker thread of the current run and the request to stop that their destructors make.
 //
-// A run is started from any thread but the runner's own; the owner must not destroy a
-// runner from inside its callback (the run's thread would go on in a freed object).
+// Starting, waiting and destroying belong to the owner, on a thread other than the run's
+// own: the owner must not destroy a runner from inside its callback (the run's thread
+// would go on in a freed object), and a start from there is refused.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
