@@ -35,8 +35,9 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool IsValid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts all of `input`; nothing on an invalid or incomplete sequence.
-    std::optional<std::string> Convert(const char* input, size_t size)
+    // Converts all of `input`; nothing on an invalid or incomplete sequence, unless
+    // `replacement` is given: then each byte that cannot be converted becomes it.
+    std::optional<std::string> Convert(const char* input, size_t size, std::string_view replacement = {})
     {
         std::string out;
         std::vector<char> buffer(4096);
@@ -51,7 +52,12 @@ public:
                 if (inLeft == 0) break;
                 continue;
             }
-            if (errno != E2BIG) return std::nullopt;
+            if (errno == E2BIG) continue;
+            if (replacement.empty() || (errno != EILSEQ && errno != EINVAL)) return std::nullopt;
+            out.append(replacement);
+            ++in;
+            --inLeft;
+            if (inLeft == 0) break;
         }
         return out;
     }
@@ -72,6 +78,25 @@ std::optional<std::wstring> DecodeCodePage(std::string_view bytes, unsigned code
     std::wstring out(raw->size() / sizeof(wchar_t), L'\0');
     raw->copy(reinterpret_cast<char*>(out.data()), out.size() * sizeof(wchar_t));
     return out;
+}
+
+std::optional<std::wstring> DecodeCodePageReplacing(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty()) return std::wstring();
+    Converter converter("WCHAR_T", IconvName(codePage));
+    if (!converter.IsValid()) return std::nullopt;
+    constexpr wchar_t kReplacement = L'\uFFFD';
+    const std::string_view replacement(reinterpret_cast<const char*>(&kReplacement), sizeof kReplacement);
+    auto raw = converter.Convert(bytes.data(), bytes.size(), replacement);
+    if (!raw) return std::nullopt;
+    std::wstring out(raw->size() / sizeof(wchar_t), L'\0');
+    raw->copy(reinterpret_cast<char*>(out.data()), out.size() * sizeof(wchar_t));
+    return out;
+}
+
+bool IsKnownCodePage(unsigned codePage)
+{
+    return Converter("WCHAR_T", IconvName(codePage)).IsValid();
 }
 
 std::optional<std::string> EncodeCodePage(std::wstring_view text, unsigned codePage)

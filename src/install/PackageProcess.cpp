@@ -1,0 +1,125 @@
+#include "install/PackageProcess.h"
+
+#include <system_error>
+
+#include "platform/Clock.h"
+#include "platform/CommandLine.h"
+#include "platform/Process.h"
+#include "platform/WaitReadable.h"
+#include "utils/Exception.h"
+#include "utils/Log.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+// How long one wait lasts before the reader looks at the child and the stop request again.
+constexpr int kSliceMs = 50;
+
+// A downloaded package or a copied uninstaller has no executable bit. Only a path is
+// touched: a bare name is looked up on PATH and is not ours to change.
+void MakeProgramExecutable(std::wstring_view commandLine)
+{
+    const auto args = platform::SplitCommandLine(commandLine);
+    if (args.empty() || args[0].find(L'/') == std::wstring::npos) return;
+    std::error_code error;
+    if (!platform::MakeExecutable(Utils::WideToMultiByte(args[0], Utils::CP_ACP), error))
+        LOG_LINE(L"cannot make %s executable: %s", args[0],
+                 Utils::MultiByteToWide(error.message(), Utils::CP_ACP));
+}
+
+} // namespace
+
+CPackageProcess::CPackageProcess(const std::atomic<bool>& stop) : stop_(stop) {}
+
+CPackageProcess::~CPackageProcess()
+{
+    if (child_ && !HasEnded()) End();
+}
+
+bool CPackageProcess::Launch(std::wstring_view commandLine)
+{
+    try {
+        auto child = std::make_unique<Utils::ChildProcess>();
+        MakeProgramExecutable(commandLine);
+        child->Launch(commandLine);
+        child_ = std::move(child);
+        return true;
+    } catch (const Utils::Exception&) {
+        LOG_LINE(L"cannot start: %s", std::wstring(commandLine));
+        return false;
+    }
+}
+
+std::optional<std::string> CPackageProcess::ReadChunk()
+{
+    while (!stop_.load()) {
+        if (outputClosed_) {
+            child_->WaitForExit(kSliceMs);
+            return std::nullopt;
+        }
+        if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), kSliceMs) == platform::Readiness::Readable)
+            return ReadOnce();
+        if (HasEnded()) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CPackageProcess::ReadWaitingChunk()
+{
+    if (outputClosed_) return std::nullopt;
+    if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), 0) != platform::Readiness::Readable)
+        return std::nullopt;
+    return ReadOnce();
+}
+
+void CPackageProcess::Pause(int ms)
+{
+    const uint64_t deadline = platform::MonotonicMs() + static_cast<uint64_t>(ms);
+    for (uint64_t now; !stop_.load() && (now = platform::MonotonicMs()) < deadline;) {
+        const int slice = static_cast<int>(std::min<uint64_t>(deadline - now, kSliceMs));
+        if (outputClosed_) {
+            platform::SleepMs(static_cast<uint32_t>(slice));
+            continue;
+        }
+        if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), slice) == platform::Readiness::Readable)
+            return;
+    }
+}
+
+bool CPackageProcess::HasEnded()
+{
+    return child_->TryGetExitCode().has_value();
+}
+
+void CPackageProcess::WaitUntilEnded()
+{
+    while (!HasEnded()) {
+        if (stop_.load()) {
+            End();
+            return;
+        }
+        if (ReadChunk()) continue; // thrown away
+    }
+}
+
+std::optional<std::string> CPackageProcess::ReadOnce()
+{
+    char buffer[kChunkSize];
+    const long count = child_->ReadOutput(buffer, sizeof buffer);
+    if (count <= 0) {
+        // End of output, or an error that would only repeat: the child is then only
+        // watched until it ends.
+        outputClosed_ = true;
+        return std::nullopt;
+    }
+    return std::string(buffer, static_cast<size_t>(count));
+}
+
+void CPackageProcess::End()
+{
+    LOG_LINE(L"ending child %d", child_->ProcessId());
+    child_->Terminate();
+    if (child_->WaitForExit(kStopGraceMs)) return;
+    child_->Kill();
+    child_->WaitForExit(-1);
+}

@@ -1,0 +1,65 @@
+#include "install/StatusRunner.h"
+
+#include "install/PackageProcess.h"
+#include "utils/Log.h"
+
+CStatusRunner::CStatusRunner(InstallEventCallback callback) : callback_(std::move(callback)) {}
+
+CStatusRunner::~CStatusRunner()
+{
+    StopAndJoin();
+}
+
+void CStatusRunner::WaitUntilDone()
+{
+    if (thread_ && !thread_->IsCurrentThread()) thread_->Join();
+}
+
+bool CStatusRunner::StartRun(const wchar_t* threadName, const std::function<void()>& prepare,
+                             std::function<void()> body)
+{
+    if (thread_ && thread_->IsCurrentThread()) {
+        LOG_LINE(L"refused: a run cannot be started from its own thread");
+        return false;
+    }
+    thread_.reset(); // waits for the previous run
+    prepare();
+    thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [body = std::move(body)](void*) -> uint32_t {
+        body();
+        return 0;
+    });
+    if (!thread_->HasThread()) {
+        LOG_LINE(L"the run's thread cannot be created");
+        thread_.reset();
+        return false;
+    }
+    thread_->Resume();
+    return true;
+}
+
+void CStatusRunner::StopAndJoin()
+{
+    stop_.store(true);
+    thread_.reset();
+}
+
+void CStatusRunner::RunChild(const std::wstring& commandLine, int32_t failCode, int32_t successCode,
+                             const std::function<bool(CPackageProcess& child)>& readOutput)
+{
+    bool finalSuccess = false;
+    {
+        CPackageProcess child(stop_);
+        if (!child.Launch(commandLine)) {
+            Emit(failCode, 2);
+            return;
+        }
+        finalSuccess = readOutput(child);
+        child.WaitUntilEnded();
+    }
+    if (finalSuccess) Emit(successCode, 1);
+}
+
+void CStatusRunner::Emit(int32_t code, double value, const wchar_t* text)
+{
+    if (!StopRequested() && callback_) callback_(code, value, text);
+}
