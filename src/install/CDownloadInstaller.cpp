@@ -47,7 +47,8 @@ CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std:
 CDownloadInstaller::~CDownloadInstaller()
 {
     // Each handler only touches what is released after its sender: the uninstall
-    // handler starts the download, the download handler starts the package.
+    // handler starts the download, the download handler starts the package. Handlers
+    // still running clean up after their event, but start nothing new.
     stopping_ = true;
     productWait_.reset();
     uninstallRunner_.reset();
@@ -161,7 +162,6 @@ void CDownloadInstaller::StartUninstall()
 void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar_t* text)
 {
     if (windowCallback_) windowCallback_(code, value, text);
-    if (stopping_) return;
     switch (code) {
     case DL_CODE_START:
         Utils::CreateDirectories(installDir_);
@@ -170,7 +170,7 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
     case DL_CODE_PROGRESS: LOG_LINE(L"DL_CODE_PROGRESS"); break;
     case DL_CODE_SUCCESS:
         LOG_LINE(L"DOWNLOAD_SUCCESS");
-        installRunner_->Start();
+        if (!stopping_) installRunner_->Start();
         LOG_LINE(L"DL_CODE_SUCCESS");
         break;
     case DL_CODE_FAIL: {
@@ -183,7 +183,7 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
     }
     case DL_CODE_RETRY:
         LOG_LINE(L"DL_CODE_RETRY");
-        downloader_->StartDownload();
+        if (!stopping_) downloader_->StartDownload();
         break;
     default: break;
     }
@@ -192,7 +192,6 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
 void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_t* text)
 {
     if (windowCallback_) windowCallback_(code, value, text);
-    if (stopping_) return;
     switch (code) {
     case IST_CODE_START: LOG_LINE(L"IST_CODE_START"); break;
     case IST_CODE_PROGRESS: LOG_LINE(L"IST_CODE_PROGRESS"); break;
@@ -211,13 +210,12 @@ void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_
 void CDownloadInstaller::UninstallHandler(int32_t code, double value, const wchar_t* text)
 {
     if (windowCallback_) windowCallback_(code, value, text);
-    if (stopping_) return;
     switch (code) {
     case UNIST_CODE_START: LOG_LINE(L"UNIST_CODE_START"); break;
     case UNIST_CODE_PROGRESS: LOG_LINE(L"UNIST_CODE_PROGRESS"); break;
     case UNIST_CODE_SUCCESS:
         LOG_LINE(L"UNIST_CODE_SUCCESS");
-        if (installRunner_) downloader_->StartDownload();
+        if (installRunner_ && !stopping_) downloader_->StartDownload();
         break;
     case UNIST_CODE_FAIL: LOG_LINE(L"UNIST_CODE_FAIL"); break;
     case UNIST_CODE_ERROR: LOG_LINE(L"UNIST_CODE_ERROR"); break;

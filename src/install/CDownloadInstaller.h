@@ -46,6 +46,9 @@ public:
     std::wstring PackagePath() const;
     // "Tessaly_un_tsy.exe" in the installer's private temporary folder; empty without one.
     static std::wstring UninstallerCopyPath();
+    // The downloader of this installer, once the first Start has made it.
+    const CDownloader* Downloader() const { return downloader_.get(); }
+
     // The package of the latest download failure, of any instance.
     static std::wstring LastFailedPackage();
 
