@@ -15,7 +15,7 @@ bool IsExistingFile(const std::wstring& path)
            std::filesystem::is_regular_file(Utils::WideToMultiByte(path, Utils::CP_ACP), error);
 }
 
-// The uninstaller goes unquoted, as described; but a path with a blank would then start
+// The uninstaller goes unquoted, as it expects; but a path with a blank would then start
 // the program named by its first word, so such a path is quoted.
 std::wstring ProgramToken(const std::wstring& path)
 {
