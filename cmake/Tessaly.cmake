@@ -36,12 +36,18 @@ endfunction()
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# tessaly_test_suite(NAME LABELS ... SOURCES ... DEPS ...)
+# tessaly_test_suite(NAME LABELS ... SOURCES ... DEPS ... [TIMEOUT S] [RESOURCE_LOCK NAME])
 # One GoogleTest executable; each of its tests becomes a ctest test with the labels.
+# Suites that share a RESOURCE_LOCK never run their tests at the same time (for example
+# tests that start or look for processes by the product's program names).
 function(tessaly_test_suite name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "LABELS;SOURCES;DEPS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
@@ -49,7 +55,7 @@ function(tessaly_test_suite name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${lock}
                ENVIRONMENT "SDL_VIDEODRIVER=dummy;TESSALY_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 

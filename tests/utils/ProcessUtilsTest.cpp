@@ -10,19 +10,19 @@ TEST(FindProcessIdByName, FindsLongNamesExactlyAndCaseSensitively)
 {
     testing_support::ScratchFolder scratch;
     // Longer than the 15 characters the kernel keeps as a process name.
-    const auto program = scratch / "Tessaly_un_tsy.exe";
+    const auto program = scratch / "UtilsLookupProbe.exe";
     std::filesystem::copy_file("/bin/sleep", program);
     std::error_code error;
     auto process = platform::Process::Spawn({program.string(), "30"}, -1, -1, -1, error);
     ASSERT_TRUE(process) << error.message();
 
-    EXPECT_EQ(Utils::FindProcessIdByName(L"Tessaly_un_tsy.exe"), process->Id());
-    EXPECT_EQ(Utils::FindProcessIdByName(L"tessaly_un_tsy.exe"), 0);
-    EXPECT_EQ(Utils::FindProcessIdByName(L"Tessaly_un_tsy"), 0);
+    EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe.exe"), process->Id());
+    EXPECT_EQ(Utils::FindProcessIdByName(L"utilslookupprobe.exe"), 0);
+    EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe"), 0);
     EXPECT_EQ(Utils::FindProcessIdByName(L""), 0);
     process->Kill();
     process->WaitForExit(-1);
-    EXPECT_EQ(Utils::FindProcessIdByName(L"Tessaly_un_tsy.exe"), 0);
+    EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe.exe"), 0);
 }
 
 TEST(CreateDirectories, CreatesEachMissingLevel)

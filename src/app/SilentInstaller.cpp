@@ -1,0 +1,247 @@
+#include "app/SilentInstaller.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "app/InstallEventQueue.h"
+#include "app/InstallProgress.h"
+#include "app/SilentProgress.h"
+#include "app/config/InstallerConfig.h"
+#include "install/CDownloadInstaller.h"
+#include "install/InfoEvent.h"
+#include "install/InstallationRecords.h"
+#include "install/PreviousInstallation.h"
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "platform/Terminal.h"
+#include "utils/HardDiskManager.h"
+#include "utils/NamedMutex.h"
+#include "utils/NetworkCheck.h"
+#include "utils/ProcessUtils.h"
+#include "utils/StringUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return Utils::WideToMultiByte(text, Utils::CP_UTF8);
+}
+
+// Bytes of the package on disk so far, whichever downloader writes it.
+uint64_t DownloadedBytes(const std::wstring& packagePath)
+{
+    uint64_t total = 0;
+    for (const wchar_t* suffix : {L"", L".part", L"_0", L"_1"}) {
+        std::error_code ec;
+        const auto size = fs::file_size(fs::path(packagePath + suffix), ec);
+        if (!ec) total += size;
+    }
+    return total;
+}
+
+// Download speed from the growth of the package's files, over at least a second.
+class SpeedMeter {
+public:
+    explicit SpeedMeter(std::wstring packagePath) : packagePath_(std::move(packagePath)) {}
+    void Restart()
+    {
+        lastBytes_ = DownloadedBytes(packagePath_);
+        lastMs_ = platform::MonotonicMs();
+        speed_ = 0;
+    }
+    double Sample()
+    {
+        const uint64_t now = platform::MonotonicMs();
+        if (now - lastMs_ >= 1000) {
+            const uint64_t bytes = DownloadedBytes(packagePath_);
+            speed_ = bytes >= lastBytes_ ? static_cast<double>(bytes - lastBytes_) * 1000.0 / static_cast<double>(now - lastMs_) : 0;
+            lastBytes_ = bytes;
+            lastMs_ = now;
+        }
+        return speed_;
+    }
+
+private:
+    std::wstring packagePath_;
+    uint64_t lastBytes_ = 0;
+    uint64_t lastMs_ = 0;
+    double speed_ = 0;
+};
+
+class SilentRun {
+public:
+    SilentRun(std::FILE* out, std::FILE* err) : progress_(out, platform::IsTerminal(fileno(out))), err_(err) {}
+
+    int Run(const CommandLineOptions& options);
+
+private:
+    int Fail(SilentExitCode code, const std::string& reason)
+    {
+        progress_.Finish();
+        std::fprintf(err_, "tessaly-setup: %s\n", reason.c_str());
+        return static_cast<int>(code);
+    }
+    std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
+    std::optional<int> PrepareDirectory(const std::wstring& directory);
+    int Follow(CDownloadInstaller& orchestrator, const std::wstring& directory);
+    // The result once the event ends the run.
+    std::optional<int> Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator);
+    void LaunchProduct();
+
+    SilentProgress progress_;
+    std::FILE* err_;
+    InstallEventQueue events_;
+    std::optional<InstallProgress> bar_;
+    std::optional<SpeedMeter> speed_;
+    CInstallationRecords records_;
+    std::wstring productExePath_;
+    std::wstring startUrl_;
+    int startupStyle_ = 0;
+};
+
+std::optional<int> SilentRun::CheckRunningPrograms(bool checkUninstallerCopy)
+{
+    if (InstallerConfig::Instance().InsNew) return std::nullopt;
+    if ((checkUninstallerCopy && IsUninstallerCopyRunning()) || IsProductRunning())
+        return Fail(SilentExitCode::ProductRunning, "Tessaly is running; close it and try again");
+    return std::nullopt;
+}
+
+std::optional<int> SilentRun::PrepareDirectory(const std::wstring& directory)
+{
+    if (!Utils::CreateDirectories(directory))
+        return Fail(SilentExitCode::InvalidInstallDir, "the install directory cannot be created: " + Narrow(directory));
+    Utils::HardDiskManager disk;
+    if (!Utils::HasRoomForInstallation(disk, directory))
+        return Fail(SilentExitCode::NotEnoughSpace, "less than 1 GiB is free for " + Narrow(directory));
+    return std::nullopt;
+}
+
+int SilentRun::Run(const CommandLineOptions& options)
+{
+    InstallerConfig& config = InstallerConfig::Instance();
+
+    CPreviousInstallation previous;
+    previous.ReadPreviousInstallation();
+    std::error_code ec;
+    const bool existingInstallFound =
+        !previous.previousInstallPath.empty() && fs::exists(fs::path(previous.previousInstallPath), ec);
+    if (existingInstallFound)
+        if (auto refused = CheckRunningPrograms(false)) return *refused;
+
+    std::wstring directory = previous.GetDefaultInstallDir();
+    if (auto chosen = options.find(L"-installdir"); chosen != options.end() && !chosen->second.empty())
+        directory = fs::absolute(fs::path(chosen->second), ec).lexically_normal().wstring();
+    while (directory.size() > 1 && directory.back() == L'/') directory.pop_back();
+
+    if (auto refused = CheckRunningPrograms(true)) return *refused;
+    if (auto refused = PrepareDirectory(directory)) return *refused;
+
+    const std::wstring uninstaller = previous.SkipPreviousUninstall(directory) ? L"" : previous.previousUninstaller;
+    if (config.IsCheckNet && (Utils::CheckNetwork() >> 16) != 0)
+        return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
+
+    CDownloadInstaller orchestrator(
+        [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"",
+        L"", true, true, true);
+    orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
+                                      true, previous.adminAccount, previous.adminGroupMember, L"");
+    return Follow(orchestrator, directory);
+}
+
+int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
+{
+    bar_.emplace(InstallerConfig::Instance().DownloadScale);
+    speed_.emplace(orchestrator.PackagePath());
+    records_.installPath = directory;
+    orchestrator.Start();
+    for (;;) {
+        auto event = events_.Take(1000);
+        if (!event) continue;
+        if (auto result = Handle(*event, orchestrator)) return *result;
+    }
+}
+
+std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator)
+{
+    switch (event.code) {
+    case UNIST_CODE_START: progress_.Phase("Removing the earlier installation"); break;
+    case UNIST_CODE_FAIL:
+    case UNIST_CODE_ERROR:
+        return Fail(SilentExitCode::UninstallFailed,
+                    "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
+    case DL_CODE_START:
+        progress_.Phase("Downloading");
+        speed_->Restart();
+        break;
+    case DL_CODE_PROGRESS: progress_.Update(bar_->OnDownloadProgress(event.value), speed_->Sample()); break;
+    case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
+    case DL_CODE_FAIL:
+        return Fail(SilentExitCode::DownloadFailed,
+                    "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
+    case IST_CODE_START:
+        progress_.Phase("Installing");
+        records_.RecordSettings();
+        break;
+    case IST_CODE_PROGRESS: progress_.Update(bar_->OnInstallProgress(event.value)); break;
+    case IST_CODE_FAIL:
+        return Fail(SilentExitCode::InstallFailed,
+                    "the installation failed: " + (event.text.empty() ? std::string("安装失败") : Narrow(event.text)));
+    case IST_CODE_SUCCESS:
+        progress_.Update(100);
+        records_.RecordInstallation();
+        orchestrator.WaitUntilPackageEnded();
+        if (startupStyle_ == 1) LaunchProduct();
+        progress_.Finish();
+        return static_cast<int>(SilentExitCode::Installed);
+    case INFO_CODE_INSTPATH: records_.installPath = event.text; break;
+    case INFO_CODE_EXEPATH: productExePath_ = event.text; break;
+    case INFO_CODE_UNINSTEP: records_.uninstallerPath = event.text; break;
+    case INFO_CODE_STARTURL: startUrl_ = event.text; break;
+    case INFO_CODE_STARTUPSTYLE: startupStyle_ = static_cast<int>(event.value); break;
+    case INFO_CODE_MESSAGE: progress_.Line("Message: " + Narrow(event.text)); break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+void SilentRun::LaunchProduct()
+{
+    if (startUrl_.size() > 5) platform::OpenUrl(Narrow(startUrl_));
+    std::error_code ec;
+    if (!productExePath_.empty() && fs::is_regular_file(fs::path(productExePath_), ec))
+        platform::StartProgram(Narrow(productExePath_));
+}
+
+} // namespace
+
+bool IsSilentRequested(const CommandLineOptions& options)
+{
+    const auto silent = options.find(L"-silent");
+    return silent != options.end() && (silent->second.empty() || silent->second == L"true");
+}
+
+int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err)
+{
+    platform::IgnoreBrokenPipes();
+    InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
+    Utils::NamedMutex instance(L"Installer_Tessaly");
+    instance.Acquire();
+    if (!instance.IsHeld()) {
+        std::fprintf(err, "tessaly-setup: another installer is running\n");
+        return static_cast<int>(SilentExitCode::AnotherInstance);
+    }
+    ApplyCommandLine(config, tokens);
+    SilentRun run(out, err);
+    return run.Run(ParseCommandLineOptions(tokens));
+}
+
+std::string SilentUsage()
+{
+    return "usage: tessaly-setup -silent [-installdir=DIR] [-downloadurl=URL] [-downloadtype=1|2|3]\n"
+           "                     [-downloadscale=0..1] [-ischecknet=true] [-instcmd=TEXT] [-insnew=true]\n"
+           "                     [-cafile=FILE]\n"
+           "The window is not available in this build: run the installation with -silent.\n";
+}

@@ -1,0 +1,188 @@
+#include "download/CurlClient.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "utils/Log.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<FILE, FileCloser>;
+
+size_t WriteToPartFile(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(file));
+}
+
+// Size of a file; -1 when it cannot be read.
+int64_t FileSize(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<int64_t>(size);
+}
+
+} // namespace
+
+CurlClient::CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn)
+    : url_(std::move(url)), path_(std::move(path)), owner_(owner), progressFn_(progressFn)
+{
+}
+
+CurlClient::~CurlClient()
+{
+    std::error_code ec;
+    std::filesystem::remove(Utils::WideToMultiByte(GetTargetPath(true), Utils::CP_ACP), ec);
+    abort_ = true;
+}
+
+std::wstring CurlClient::GetTargetPath(bool partFile) const
+{
+    return partFile ? path_ + L".part" : path_;
+}
+
+void CurlClient::SetProbeResult(std::string realUrl, double fileLength)
+{
+    realUrl_ = std::move(realUrl);
+    fileLength_ = fileLength;
+}
+
+int32_t CurlClient::Start()
+{
+    LOG_LINE(L"start download");
+    const std::string partPath = Utils::WideToMultiByte(GetTargetPath(true), Utils::CP_ACP);
+    const std::string targetPath = Utils::WideToMultiByte(GetTargetPath(false), Utils::CP_ACP);
+    ProbeIfNeeded(Curl::NarrowUrl(url_));
+
+    int32_t result = fileLength_ < kMinimumFileLength ? kNoFileLength : Transfer(partPath);
+    LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
+    if (result == 0) result = MovePartOntoTarget(partPath, targetPath);
+    LOG_LINE(L"end download");
+    return result;
+}
+
+void CurlClient::ProbeIfNeeded(const std::string& narrowUrl)
+{
+    if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
+        if (Curl::Handle handle = Head(narrowUrl)) {
+            realUrl_ = GetRealUrl(handle.get());
+            fileLength_ = GetDownloadFileLength(handle.get());
+        }
+    }
+    if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
+        realUrl_ = GetRealUrl_Str(narrowUrl);
+        if (!realUrl_.empty()) fileLength_ = GetDownloadFileLength_Str(realUrl_);
+    }
+}
+
+int32_t CurlClient::Transfer(const std::string& partPath)
+{
+    // Bytes beyond the length cannot belong to this file: start it over.
+    std::error_code ec;
+    if (FileSize(partPath) > static_cast<int64_t>(fileLength_)) std::filesystem::remove(partPath, ec);
+
+    Curl::Handle handle = Curl::NewHandle();
+    if (!handle) return kNoHandle;
+    OwnedFile file(std::fopen(partPath.c_str(), "ab+"));
+    if (!file) {
+        errorText_ = Utils::MultiByteToWide(std::strerror(errno), Utils::CP_ACP).substr(0, 200);
+        return kPartFileError;
+    }
+    Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
+    int32_t result = SetTransferOptions(handle.get(), headers.get(), file.get());
+
+    resumeOffset_ = FileSize(partPath);
+    if (static_cast<double>(resumeOffset_) > 1e-10)
+        result |= curl_easy_setopt(handle.get(), CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(resumeOffset_));
+    if (result == 0) {
+        handle_ = handle.get();
+        result = curl_easy_perform(handle.get());
+        handle_ = nullptr;
+    }
+    handle.reset();
+    // Blocks still buffered are written by the close; a disk that fills up fails it.
+    if (std::fclose(file.release()) != 0 && result == 0) result = CURLE_WRITE_ERROR;
+    if (result == 0) result = CheckReceivedLength(partPath);
+    return result;
+}
+
+int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers, FILE* partFile)
+{
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(handle, CURLOPT_TCP_KEEPIDLE, 10L);
+    curl_easy_setopt(handle, CURLOPT_TCP_KEEPINTVL, 10L);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
+    int result = curl_easy_setopt(handle, CURLOPT_URL, realUrl_.c_str());
+    result |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToPartFile);
+    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, partFile);
+    result |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
+    result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    result |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    result |= curl_easy_setopt(handle, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
+    result |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds_);
+    result |= Curl::ApplyTransportSecurity(handle);
+    return result;
+}
+
+// A transfer that ended well but holds other than the announced number of bytes (a
+// server whose lengths disagree) is not the package.
+int32_t CurlClient::CheckReceivedLength(const std::string& partPath)
+{
+    const int64_t received = FileSize(partPath);
+    const auto expected = static_cast<int64_t>(fileLength_);
+    if (received == expected) return 0;
+    LOG_LINE(L"received %lld bytes of %lld", received, expected);
+    if (received > expected) {
+        std::error_code ec;
+        std::filesystem::remove(partPath, ec);
+    }
+    return CURLE_PARTIAL_FILE;
+}
+
+int32_t CurlClient::MovePartOntoTarget(const std::string& partPath, const std::string& targetPath)
+{
+    std::error_code ec;
+    std::filesystem::rename(partPath, targetPath, ec); // replaces an old target
+    if (!ec) return 0;
+    LOG_LINE(L"cannot move the part file onto the target: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
+    return CURLE_WRITE_ERROR;
+}
+
+int CurlClient::ProgressCallback(void* clientData, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t)
+{
+    auto* self = static_cast<CurlClient*>(clientData);
+    if (self->abort_) return 1;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    if (now <= self->lastProgressTime_) return 0;
+    self->lastProgressTime_ = now;
+
+    curl_off_t speed = 0;
+    if (!self->handle_ || curl_easy_getinfo(self->handle_, CURLINFO_SPEED_DOWNLOAD_T, &speed) != CURLE_OK) speed = 0;
+    double percent = 0.0;
+    if (self->fileLength_ > kMinimumFileLength) {
+        percent = static_cast<double>(dlNow + self->resumeOffset_) / self->fileLength_ * 100.0;
+    } else {
+        if (dlNow <= 0 || dlTotal <= 0) return 0;
+        percent = static_cast<double>(dlNow) * 100.0 / static_cast<double>(dlTotal);
+    }
+    if (percent == 0.0) return 0;
+    if (self->progressFn_) self->progressFn_(self->owner_, static_cast<double>(speed), 0.0, percent);
+    if (dlTotal != 0)
+        LOG_LINE(L" %dM %dM   progress:%f%%  speed:%f \n", dlNow / 1048576, dlTotal / 1048576,
+                 static_cast<float>(percent), static_cast<float>(static_cast<double>(speed) / 1024.0));
+    return 0;
+}

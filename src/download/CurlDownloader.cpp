@@ -1,0 +1,105 @@
+#include "download/CurlDownloader.h"
+
+#include <filesystem>
+
+#include "download/PackageDigest.h"
+#include "utils/Log.h"
+#include "utils/Md5.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+constexpr int kRetryBudget = 12;
+constexpr uint32_t kRetryPauseMs = 500;
+
+} // namespace
+
+CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
+    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)),
+      client_(url_, path_, this, &CCurlDownloader::ForwardProgress),
+      worker_([this] { dlThreadFun(this); })
+{
+    // A new downloader never resumes from an earlier run.
+    std::error_code ec;
+    std::filesystem::remove(Utils::WideToMultiByte(client_.GetTargetPath(true), Utils::CP_ACP), ec);
+}
+
+CCurlDownloader::~CCurlDownloader()
+{
+    stop_.Set();
+    client_.Abort();
+    worker_.Stop();
+}
+
+void CCurlDownloader::StartDownload()
+{
+    worker_.Start();
+}
+
+uint32_t CCurlDownloader::dlThreadFun(void* downloader)
+{
+    auto* self = static_cast<CCurlDownloader*>(downloader);
+    self->Send(DL_CODE_START, 1.0, L"");
+    if (self->path_.empty()) {
+        self->Send(DL_CODE_FAIL, 1.0, L"");
+        return 0;
+    }
+    const int32_t result = self->TransferWithRetries();
+    if (result != 0) {
+        self->Send(DL_CODE_FAIL, static_cast<double>(result), L"LibCurl");
+        return 0;
+    }
+    self->VerifyAndReport();
+    return 0;
+}
+
+// The last result: 0, or the code of the attempt that spent the budget. Code 18 (a
+// partial file, resumed next time) costs 1, any other failure 2.
+int32_t CCurlDownloader::TransferWithRetries()
+{
+    int32_t result = client_.Start();
+    int budget = kRetryBudget;
+    while (result != 0) {
+        budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
+        if (budget <= 0 || stop_.IsSet()) return result;
+        LOG_LINE(L"CurlDownLoader Code=%d", result);
+        if (!stop_.Pause(kRetryPauseMs)) return result;
+        result = client_.Start();
+    }
+    return result;
+}
+
+void CCurlDownloader::VerifyAndReport()
+{
+    const std::string target = Utils::WideToMultiByte(path_, Utils::CP_ACP);
+    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target)) {
+    case DigestVerdict::Mismatch:
+        // The target stays; the next attempt's transfer replaces it.
+        Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");
+        if (retryUsed_) {
+            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
+        } else {
+            retryUsed_ = true;
+            Send(DL_CODE_RETRY, 0.0, L"LibCurl");
+        }
+        return;
+    case DigestVerdict::NoDigest:
+        Send(DL_CODE_MD5_ERROR, 0.0, L"curl获取url-md5失败");
+        break;
+    case DigestVerdict::Match:
+        break;
+    }
+    Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
+}
+
+void CCurlDownloader::ForwardProgress(void* owner, double speed, double, double percent)
+{
+    if (speed > 0.0 && percent <= 100.0)
+        static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100.0, L"");
+}
+
+void CCurlDownloader::Send(int32_t code, double value, const wchar_t* text) const
+{
+    // A downloader being destroyed reports nothing more: its receiver may be going too.
+    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The one interface through which the orchestration downloads the package. Every
+// downloader is built as (callback, url, path), reports through the callback and runs on
+// threads of its own; StartDownload returns at once.
+
+class CDownloader {
+public:
+    virtual void StartDownload() = 0;
+    // Deleting a downloader through this interface runs the concrete destructor, which
+    // stops its transfers and joins its threads.
+    virtual ~CDownloader() = default;
+};

@@ -1,0 +1,270 @@
+#include "download/MTCurlDownloader.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "app/config/InstallerConfig.h"
+#include "download/PackageDigest.h"
+#include "download/PartFiles.h"
+#include "utils/Log.h"
+#include "utils/Md5.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+constexpr int64_t kSplitGranularity = 10485760; // 10 MiB
+constexpr int64_t kMaxParts = 2;
+constexpr int64_t kMinimumLength = 256;         // 255 bytes or less count as no length
+constexpr int kRangeRetryBudget = 12;
+constexpr uint32_t kRangeRetryPauseMs = 400;
+constexpr uint32_t kRangeStartSpacingMs = 100;
+
+std::wstring Wide(const std::string& utf8)
+{
+    return Utils::MultiByteToWide(utf8, Utils::CP_ACP);
+}
+
+} // namespace
+
+CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
+    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)),
+      worker_([this] { Start_Down(this); })
+{
+    // A new downloader never resumes from an earlier run.
+    const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
+    std::error_code ec;
+    std::filesystem::remove(narrowPath, ec);
+    DeletePartFiles(narrowPath);
+}
+
+CMTCurlDownloader::~CMTCurlDownloader()
+{
+    stop_.Set();
+    worker_.Stop();
+    ClearParts();
+}
+
+void CMTCurlDownloader::StartDownload()
+{
+    worker_.Start();
+}
+
+uint32_t CMTCurlDownloader::Start_Down(void* downloader)
+{
+    auto* self = static_cast<CMTCurlDownloader*>(downloader);
+    self->Send(DL_CODE_START, 1.0, L"");
+    LOG_LINE(L"start download");
+    const std::string narrowPath = Utils::WideToMultiByte(self->path_, Utils::CP_ACP);
+    const std::string narrowUrl = Curl::NarrowUrl(self->url_);
+
+    std::error_code ec;
+    std::filesystem::remove(narrowPath, ec);
+    if (self->LastPercent() == 0.0) DeletePartFiles(narrowPath); // otherwise the ranges resume
+
+    if (self->realUrl_.empty() || self->fileLength_ < kMinimumLength) {
+        if (!self->getRealDownloadUrl(narrowUrl)) {
+            self->Send(DL_CODE_FAIL, 0.0, L"LibCurl");
+            return 0;
+        }
+    }
+    self->SplitIntoParts(narrowPath);
+    self->StartRangeThreads();
+    waitForFinishThreadFun(self);
+    return 0;
+}
+
+bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
+{
+    realUrl_.clear();
+    expectedMd5_.clear();
+    fileLength_ = 0;
+    if (!InstallerConfig::Instance().ProbeRealUrl) return false;
+
+    Curl::Handle handle = Curl::NewHandle();
+    if (!handle) return false;
+    Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive"});
+    CURL* h = handle.get();
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    int code = curl_easy_setopt(h, CURLOPT_URL, narrowUrl.c_str());
+    code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    code |= curl_easy_setopt(h, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
+    code |= curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    code |= Curl::ApplyTransportSecurity(h);
+    code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Curl::DiscardBody);
+    code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
+    code |= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    if (code != 0 || curl_easy_perform(h) != CURLE_OK) return false;
+
+    const char* effective = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective && *effective) {
+        realUrl_ = effective;
+        LOG_LINE(L"Download File real url %s", Wide(realUrl_));
+        expectedMd5_ = Utils::GetUrlMd5(realUrl_);
+    }
+    curl_off_t length = -1;
+    long status = 0;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status >= 200 && status <= 399) {
+        fileLength_ = length;
+        LOG_LINE(L"Download File Length %lld", fileLength_);
+    }
+    return !realUrl_.empty() && fileLength_ >= kMinimumLength;
+}
+
+void CMTCurlDownloader::SplitIntoParts(const std::string& narrowPath)
+{
+    const int64_t count = std::clamp<int64_t>(fileLength_ / kSplitGranularity, 1, kMaxParts);
+    const int64_t share = fileLength_ / count;
+    int64_t offset = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        auto part = std::make_unique<DownloadPartNode>();
+        part->partPath = GetPartPath(narrowPath, static_cast<int>(i));
+        const int64_t existing = ExistingFileSize(part->partPath);
+        part->received = existing;
+        part->pos = offset + existing;
+        offset += i == count - 1 ? fileLength_ - offset : share;
+        part->end = offset - 1;
+        part->handle = Curl::NewHandle();
+        part->url = realUrl_;
+        if (part->pos > part->end) {
+            part->status = DownloadPartNode::kComplete;
+        } else {
+            part->file = std::fopen(part->partPath.c_str(), "ab+");
+            if (!part->file) part->status = DownloadPartNode::kPartFileError;
+        }
+        parts_.push_back(std::move(part));
+    }
+}
+
+void CMTCurlDownloader::StartRangeThreads()
+{
+    for (auto& part : parts_) {
+        if (part->status != DownloadPartNode::kPending) continue;
+        try {
+            part->thread = std::thread(&CMTCurlDownloader::downloadThreadFun, this, part.get());
+        } catch (const std::system_error&) {
+            part->status = CURLE_FAILED_INIT;
+            continue;
+        }
+        if (!stop_.Pause(kRangeStartSpacingMs)) return;
+    }
+}
+
+void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartNode* part)
+{
+    int budget = kRangeRetryBudget;
+    int32_t result = downloadExe(self, part);
+    while (result != 0 && budget > 0 && !self->stop_.IsSet()) {
+        budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
+        LOG_LINE(L"CurlDownLoader Code=%d", result);
+        if (!self->stop_.Pause(kRangeRetryPauseMs)) break;
+        result = downloadExe(self, part);
+    }
+    if (part->file) {
+        std::fclose(part->file);
+        part->file = nullptr;
+    }
+}
+
+int32_t CMTCurlDownloader::downloadExe(CMTCurlDownloader* self, DownloadPartNode* part)
+{
+    const std::string range = std::to_string(part->pos) + "-" + std::to_string(part->end);
+    CURL* h = part->handle.get();
+    int code = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    code |= curl_easy_setopt(h, CURLOPT_URL, part->url.c_str());
+    code |= curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
+    code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    code |= curl_easy_setopt(h, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
+    code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CMTCurlDownloader::WritePart);
+    code |= curl_easy_setopt(h, CURLOPT_WRITEDATA, part);
+    code |= curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    code |= curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CMTCurlDownloader::ProgressCallback);
+    code |= curl_easy_setopt(h, CURLOPT_XFERINFODATA, self);
+    code |= curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
+    code |= Curl::ApplyTransportSecurity(h);
+    code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
+    code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
+    if (code != 0) return code;
+
+    int32_t result = curl_easy_perform(h);
+    if (result != 0) LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
+    else LOG_LINE(L"curl_easy_cleanup");
+    curl_easy_reset(h);
+
+    const bool rangeComplete = part->pos == part->end + 1;
+    // A server that sends more than the range asked for has its surplus cut off by the
+    // write function, which libcurl reports as a write error: the range itself is whole.
+    if (result == CURLE_WRITE_ERROR && rangeComplete) result = 0;
+    // A server that ends the range early without saying so has not sent the range.
+    if (result == 0 && !rangeComplete) result = CURLE_PARTIAL_FILE;
+    if (result == 0 && part->file) {
+        // Blocks still buffered are written by the close; a full disk fails it.
+        if (std::fclose(part->file) != 0) result = CURLE_WRITE_ERROR;
+        part->file = nullptr;
+    }
+    part->status = result;
+    return result;
+}
+
+size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void* userData)
+{
+    auto* part = static_cast<DownloadPartNode*>(userData);
+    if (!part->file || part->pos > part->end) return 0;
+    const auto offered = static_cast<int64_t>(size * count);
+    const int64_t wanted = std::min(offered, part->end - part->pos + 1);
+    const size_t written = std::fwrite(data, 1, static_cast<size_t>(wanted), part->file);
+    part->pos += static_cast<int64_t>(written);
+    part->received += static_cast<int64_t>(written);
+    return written;
+}
+
+int CMTCurlDownloader::ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* self = static_cast<CMTCurlDownloader*>(downloader);
+    if (self->stop_.IsSet()) return 1;
+    std::lock_guard lock(self->progressLock_);
+    const auto now = static_cast<int64_t>(std::time(nullptr));
+    if (now <= self->lastProgressTime_) return 0;
+    self->lastProgressTime_ = now;
+
+    double percent = 0.0;
+    if (self->fileLength_ >= kMinimumLength) {
+        for (const auto& part : self->parts_) {
+            const int64_t received = part->received;
+            if (received > 0) percent += static_cast<double>(received) * 100.0 / static_cast<double>(self->fileLength_);
+        }
+        if (percent > 100.0) return 0;
+    }
+    if (percent - self->lastPercent_ >= 1.0) {
+        self->lastPercent_ = percent;
+        self->Send(DL_CODE_PROGRESS, percent / 100.0, L"");
+    }
+    return 0;
+}
+
+void CMTCurlDownloader::ClearParts()
+{
+    parts_.clear(); // each part joins its thread, releases its handle and closes its file
+}
+
+double CMTCurlDownloader::LastPercent()
+{
+    std::lock_guard lock(progressLock_);
+    return lastPercent_;
+}
+
+void CMTCurlDownloader::SetLastPercent(double percent)
+{
+    std::lock_guard lock(progressLock_);
+    lastPercent_ = percent;
+}
+
+void CMTCurlDownloader::Send(int32_t code, double value, const wchar_t* text) const
+{
+    // A downloader being destroyed reports nothing more: its receiver may be going too.
+    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
+}

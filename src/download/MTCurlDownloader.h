@@ -1,0 +1,62 @@
+#pragma once
+// The multi-part downloader: the package in up to two byte ranges at once, each on a
+// thread of its own with its own handle and part file, then joined into the target,
+// checked against the MD5 digest of the final URL and reported. A failed range is retried
+// by its own thread; a failed or corrupt whole download is retried once through the
+// receiver (1005).
+//
+// Threads: the worker ("ABDEF") probes, splits, starts the range threads and then waits
+// for them (the waiter's part) to finish the attempt. Every thread is joined.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "download/DownloadPartNode.h"
+#include "download/DownloadWorker.h"
+#include "download/Downloader.h"
+#include "download/StopSignal.h"
+#include "utils/InstallEvent.h"
+
+class CMTCurlDownloader : public CDownloader {
+public:
+    CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    // Aborts the transfers, cuts pauses short and joins every thread.
+    ~CMTCurlDownloader() override;
+
+    void StartDownload() override;
+
+private:
+    static uint32_t Start_Down(void* downloader);
+    bool getRealDownloadUrl(const std::string& narrowUrl);
+    void SplitIntoParts(const std::string& narrowPath);
+    void StartRangeThreads();
+    static void downloadThreadFun(CMTCurlDownloader* downloader, DownloadPartNode* part);
+    static int32_t downloadExe(CMTCurlDownloader* downloader, DownloadPartNode* part);
+    static void waitForFinishThreadFun(CMTCurlDownloader* downloader);
+    int32_t MergeParts(const std::string& narrowPath);
+    void VerifyAndReport(const std::string& narrowPath);
+    void ReportFailure(int32_t status, const std::string& narrowPath);
+    static size_t WritePart(char* data, size_t size, size_t count, void* part);
+    static int ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    void ClearParts();
+    double LastPercent();
+    void SetLastPercent(double percent);
+    void Send(int32_t code, double value, const wchar_t* text) const;
+
+    std::vector<std::unique_ptr<DownloadPartNode>> parts_;
+    InstallEventCallback callback_;
+    std::wstring path_;
+    std::wstring url_;
+    std::string realUrl_;
+    int64_t fileLength_ = -1;
+    std::string expectedMd5_;
+    double lastPercent_ = 0.0;
+    std::mutex progressLock_; // the progress report, lastPercent_ and lastProgressTime_
+    int64_t lastProgressTime_ = 0;
+    bool retryUsed_ = false;
+    StopSignal stop_;
+    DownloadWorker worker_; // last: its thread ends before the members it uses
+};

@@ -1,0 +1,98 @@
+// The end of a multi-part attempt: wait for the ranges, merge, verify, report.
+#include <filesystem>
+
+#include "download/MTCurlDownloader.h"
+#include "download/PackageDigest.h"
+#include "download/PartFiles.h"
+#include "utils/Log.h"
+#include "utils/StringUtils.h"
+
+void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self)
+{
+    for (auto& part : self->parts_)
+        if (part->thread.joinable()) part->thread.join();
+    const std::string narrowPath = Utils::WideToMultiByte(self->path_, Utils::CP_ACP);
+    if (self->stop_.IsSet()) {
+        self->ClearParts();
+        return;
+    }
+    int32_t failure = 0;
+    for (const auto& part : self->parts_) {
+        if (part->status != DownloadPartNode::kComplete) {
+            failure = part->status;
+            break;
+        }
+    }
+    if (failure == 0) failure = self->MergeParts(narrowPath);
+    if (failure != 0) {
+        self->ReportFailure(failure, narrowPath);
+        return;
+    }
+    self->VerifyAndReport(narrowPath);
+}
+
+// 0 when the target holds every range; otherwise a failure status, with the target and
+// the part files gone (what is left of them cannot be resumed).
+int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
+{
+    SetLastPercent(0.0);
+    const std::string mergeTarget = GetPartPath(narrowPath, 0);
+    bool merged = true;
+    for (size_t i = 1; i < parts_.size(); ++i) {
+        merged = merged && AppendFile(mergeTarget, parts_[i]->partPath);
+        LOG_LINE(L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
+    }
+    std::error_code ec;
+    if (merged) std::filesystem::rename(mergeTarget, narrowPath, ec);
+    DeletePartFiles(narrowPath);
+    int32_t failure = !merged || ec ? CURLE_WRITE_ERROR : 0;
+    if (failure == 0 && ExistingFileSize(narrowPath) != fileLength_) failure = CURLE_PARTIAL_FILE;
+    if (failure != 0) {
+        LOG_LINE(L"merge failed:%d", failure);
+        std::filesystem::remove(narrowPath, ec);
+    }
+    return failure;
+}
+
+void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
+{
+    switch (CheckPackageDigest(expectedMd5_, narrowPath)) {
+    case DigestVerdict::Mismatch: {
+        Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl文件md5校验失败");
+        std::error_code ec;
+        std::filesystem::remove(narrowPath, ec);
+        ClearParts();
+        if (retryUsed_) {
+            LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
+            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
+        } else {
+            retryUsed_ = true;
+            LOG_LINE(L"finish recv, md5 chaek failed retry once.");
+            Send(DL_CODE_RETRY, 0.0, L"LibCurl");
+        }
+        return;
+    }
+    case DigestVerdict::NoDigest:
+        Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl获取url-md5失败");
+        break;
+    case DigestVerdict::Match:
+        break;
+    }
+    LOG_LINE(L"finish recv");
+    ClearParts();
+    Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
+}
+
+void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowPath)
+{
+    ClearParts();
+    if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
+    const double value = static_cast<double>(status);
+    if (retryUsed_) {
+        SetLastPercent(0.0);
+        Send(DL_CODE_FAIL, value, L"LibCurl");
+    } else {
+        retryUsed_ = true;
+        Send(DL_CODE_RETRY, value, L"LibCurl");
+    }
+}

@@ -1,0 +1,13 @@
+#include "download/PackageDigest.h"
+
+#include "utils/Md5.h"
+
+DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath)
+{
+    constexpr size_t kDigestLength = 32;
+    if (expectedMd5.size() != kDigestLength) return DigestVerdict::NoDigest;
+    const std::string actual = Utils::FileMd5Hex(narrowTargetPath);
+    // Exact comparison: an upper-case digest in the URL never matches.
+    if (actual.size() == kDigestLength && actual != expectedMd5) return DigestVerdict::Mismatch;
+    return DigestVerdict::Match;
+}

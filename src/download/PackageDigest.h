@@ -1,0 +1,11 @@
+#pragma once
+// The checksum rule of the downloaders: the expected MD5 digest is the path segment
+// before the file name of the final URL; a segment that is not 32 characters long means
+// there is nothing to compare, and so does a file whose digest cannot be computed.
+
+#include <string>
+
+enum class DigestVerdict { Match, Mismatch, NoDigest };
+
+// `expectedMd5` as taken from the final URL (Utils::GetUrlMd5).
+DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath);

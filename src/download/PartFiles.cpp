@@ -1,0 +1,49 @@
+#include "download/PartFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+std::string GetPartPath(const std::string& narrowPath, int index)
+{
+    return narrowPath + "_" + std::to_string(index);
+}
+
+void DeletePartFiles(const std::string& narrowPath)
+{
+    std::error_code ec;
+    for (int index = 0; index < 2; ++index) std::filesystem::remove(GetPartPath(narrowPath, index), ec);
+}
+
+int64_t ExistingFileSize(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<int64_t>(size);
+}
+
+bool AppendFile(const std::string& target, const std::string& source)
+{
+    std::unique_ptr<FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
+    FILE* out = std::fopen(target.c_str(), "ab");
+    if (!in || !out) {
+        if (out) std::fclose(out);
+        return false;
+    }
+    // Large blocks: the merge runs at disk speed without holding the file in memory.
+    std::vector<char> block(1 << 20);
+    bool ok = true;
+    for (size_t n; ok && (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+        ok = std::fwrite(block.data(), 1, n, out) == n;
+    ok = ok && !std::ferror(in.get());
+    return std::fclose(out) == 0 && ok;
+}

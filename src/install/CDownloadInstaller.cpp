@@ -1,0 +1,224 @@
+#include "install/CDownloadInstaller.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "app/config/InstallerConfig.h"
+#include "app/config/TempFolder.h"
+#include "download/CurlDownloader.h"
+#include "download/MTCurlDownloader.h"
+#if __has_include("download/SystemHttpDownloader.h")
+#include "download/SystemHttpDownloader.h"
+#define HAVE_SYSTEM_HTTP 1
+#endif
+#include "install/CInstaller.h"
+#include "install/CUnInstaller.h"
+#include "install/PreviousInstallation.h"
+#include "platform/Clock.h"
+#include "utils/Log.h"
+#include "utils/ProcessUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The package of the latest download failure, shared by every instance.
+std::mutex lastFailedPackageLock;
+std::wstring lastFailedPackage;
+
+void DeleteFile(const std::wstring& path)
+{
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove(fs::path(path), ec);
+}
+
+} // namespace
+
+CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
+                                       std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
+                                       bool quickLaunchShortcut, bool adminAccount)
+    : downloadUrl_(std::move(downloadUrl)), previousUninstaller_(std::move(previousUninstaller)),
+      installDir_(std::move(installDir)), desktopShortcut_(desktopShortcut), quickLaunchShortcut_(quickLaunchShortcut),
+      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback))
+{
+}
+
+CDownloadInstaller::~CDownloadInstaller()
+{
+    // Each handler only touches what is released after its sender: the uninstall
+    // handler starts the download, the download handler starts the package. Handlers
+    // still running clean up after their event, but start nothing new.
+    stopping_ = true;
+    productWait_.reset();
+    uninstallRunner_.reset();
+    downloader_.reset();
+    installRunner_.reset();
+}
+
+void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wstring /*previousInstallPath*/,
+                                              std::wstring previousUninstaller, std::wstring installDir,
+                                              bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
+                                              bool adminGroupMember, std::wstring language)
+{
+    downloadUrl_ = std::move(downloadUrl);
+    previousUninstaller_ = std::move(previousUninstaller);
+    installDir_ = std::move(installDir);
+    desktopShortcut_ = desktopShortcut;
+    quickLaunchShortcut_ = quickLaunchShortcut;
+    adminAccount_ = adminAccount;
+    adminGroupMember_ = adminGroupMember;
+    language_ = std::move(language);
+}
+
+void CDownloadInstaller::WaitUntilPackageEnded()
+{
+    if (installRunner_) installRunner_->WaitUntilDone();
+}
+
+std::wstring CDownloadInstaller::PackagePath() const
+{
+    return installDir_ + L"/__Package_Tessaly.exe";
+}
+
+std::wstring CDownloadInstaller::UninstallerCopyPath()
+{
+    const std::wstring folder = GetInstallerTempFolder();
+    return folder.empty() ? std::wstring() : JoinPath(folder, kUninstallerCopyName);
+}
+
+std::wstring CDownloadInstaller::LastFailedPackage()
+{
+    std::lock_guard lock(lastFailedPackageLock);
+    return lastFailedPackage;
+}
+
+std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
+{
+    auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
+    switch (InstallerConfig::Instance().DownloadType) {
+#ifdef HAVE_SYSTEM_HTTP
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath);
+#endif
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath);
+    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath);
+    }
+}
+
+void CDownloadInstaller::Start()
+{
+    packagePath_ = PackagePath();
+    LOG_LINE(L"DL_TYPE=%d\r\n", InstallerConfig::Instance().DownloadType);
+
+    if (!downloader_) downloader_ = CreateDownloader(packagePath_);
+    if (!installRunner_) {
+        installRunner_ = std::make_unique<CInstaller>(
+            [this](int32_t code, double value, const wchar_t* text) { InstallHandler(code, value, text); },
+            L"\"" + packagePath_ + L"\"", installDir_, desktopShortcut_, quickLaunchShortcut_, adminAccount_);
+    }
+    installRunner_->installDir = installDir_;
+    installRunner_->desktopShortcut = desktopShortcut_;
+    installRunner_->quickLaunchShortcut = quickLaunchShortcut_;
+    installRunner_->adminAccount = adminAccount_;
+    installRunner_->adminGroupMember = adminGroupMember_;
+    installRunner_->language = language_;
+
+    std::error_code ec;
+    if (!previousUninstaller_.empty() && fs::is_regular_file(fs::path(previousUninstaller_), ec)) {
+        StartUninstall();
+        return;
+    }
+    downloader_->StartDownload();
+}
+
+void CDownloadInstaller::StartUninstall()
+{
+    const std::wstring copyPath = UninstallerCopyPath();
+    const std::wstring ownerDir = fs::path(previousUninstaller_).parent_path().wstring();
+    if (!copyPath.empty()) {
+        std::error_code ec;
+        // A failed copy does not stop the sequence: the runner reports the missing file.
+        fs::copy_file(fs::path(previousUninstaller_), fs::path(copyPath), fs::copy_options::overwrite_existing, ec);
+    }
+    productWait_.reset(); // an earlier wait has ended: it started the earlier runner
+    uninstallRunner_ = std::make_unique<CUnInstaller>(
+        [this](int32_t code, double value, const wchar_t* text) { UninstallHandler(code, value, text); }, copyPath,
+        ownerDir, UninstallAccounts{adminAccount_, adminGroupMember_});
+
+    if (!InstallerConfig::Instance().InsNew) {
+        uninstallRunner_->Start();
+        return;
+    }
+    // In install-anew mode the product may still run; the uninstaller starts once it has
+    // ended. The wait runs beside the caller, which is the window thread.
+    productWait_ = std::make_unique<Utils::Thread>(nullptr, L"ABDEF", [this](void*) -> uint32_t {
+        while (!stopping_ && Utils::FindProcessIdByName(kProductProcessName) != 0) platform::SleepMs(100);
+        if (!stopping_) uninstallRunner_->Start();
+        return 0;
+    });
+    productWait_->Resume();
+}
+
+void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar_t* text)
+{
+    if (windowCallback_) windowCallback_(code, value, text);
+    switch (code) {
+    case DL_CODE_START:
+        Utils::CreateDirectories(installDir_);
+        LOG_LINE(L"DL_CODE_START");
+        break;
+    case DL_CODE_PROGRESS: LOG_LINE(L"DL_CODE_PROGRESS"); break;
+    case DL_CODE_SUCCESS:
+        LOG_LINE(L"DOWNLOAD_SUCCESS");
+        if (!stopping_) installRunner_->Start();
+        LOG_LINE(L"DL_CODE_SUCCESS");
+        break;
+    case DL_CODE_FAIL: {
+        DeleteFile(packagePath_);
+        std::lock_guard lock(lastFailedPackageLock);
+        if (!lastFailedPackage.empty()) DeleteFile(lastFailedPackage);
+        lastFailedPackage = packagePath_;
+        LOG_LINE(L"DL_CODE_FAIL");
+        break;
+    }
+    case DL_CODE_RETRY:
+        LOG_LINE(L"DL_CODE_RETRY");
+        if (!stopping_) downloader_->StartDownload();
+        break;
+    default: break;
+    }
+}
+
+void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_t* text)
+{
+    if (windowCallback_) windowCallback_(code, value, text);
+    switch (code) {
+    case IST_CODE_START: LOG_LINE(L"IST_CODE_START"); break;
+    case IST_CODE_PROGRESS: LOG_LINE(L"IST_CODE_PROGRESS"); break;
+    case IST_CODE_SUCCESS:
+        DeleteFile(packagePath_);
+        LOG_LINE(L"INSTALL_SUCCESS");
+        break;
+    case IST_CODE_FAIL:
+        DeleteFile(packagePath_);
+        LOG_LINE(L"IST_CODE_FAIL");
+        break;
+    default: break;
+    }
+}
+
+void CDownloadInstaller::UninstallHandler(int32_t code, double value, const wchar_t* text)
+{
+    if (windowCallback_) windowCallback_(code, value, text);
+    switch (code) {
+    case UNIST_CODE_START: LOG_LINE(L"UNIST_CODE_START"); break;
+    case UNIST_CODE_PROGRESS: LOG_LINE(L"UNIST_CODE_PROGRESS"); break;
+    case UNIST_CODE_SUCCESS:
+        LOG_LINE(L"UNIST_CODE_SUCCESS");
+        if (installRunner_ && !stopping_) downloader_->StartDownload();
+        break;
+    case UNIST_CODE_FAIL: LOG_LINE(L"UNIST_CODE_FAIL"); break;
+    case UNIST_CODE_ERROR: LOG_LINE(L"UNIST_CODE_ERROR"); break;
+    default: break;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Downloads the product package and installs it, removing an earlier installation first.
+//
+//   Start -> [uninstall the earlier installation] -> download -> run the package
+//
+// The sequence drives itself through events: every event of the downloader and the
+// runners goes to the window's callback first and is then acted on here. An uninstall
+// failure ends the sequence before the download; a download or install failure ends it
+// after the package file is deleted. Start may be called again after a failure; the
+// downloader and the install runner are reused.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "utils/InstallEvent.h"
+#include "utils/Thread.h"
+
+class CDownloader;
+class CInstaller;
+class CUnInstaller;
+
+class CDownloadInstaller {
+public:
+    CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl, std::wstring previousUninstaller,
+                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount);
+    // Stops what still runs: the uninstaller, then the download, then the package, each
+    // joined before the next, so that no handler runs on a released object.
+    ~CDownloadInstaller();
+    CDownloadInstaller(const CDownloadInstaller&) = delete;
+    CDownloadInstaller& operator=(const CDownloadInstaller&) = delete;
+
+    // Replaces the parameters of the next Start. previousInstallPath is not used.
+    void SetInstallParameters(std::wstring downloadUrl, std::wstring previousInstallPath, std::wstring previousUninstaller,
+                              std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
+                              bool adminGroupMember, std::wstring language);
+
+    // Sets the sequence off and returns; the events report how it goes.
+    void Start();
+
+    // Waits until the package of the last installation has ended; it may still be
+    // finishing after it reported success.
+    void WaitUntilPackageEnded();
+
+    // installDir + "/__Package_Tessaly.exe".
+    std::wstring PackagePath() const;
+    // "Tessaly_un_tsy.exe" in the installer's private temporary folder; empty without one.
+    static std::wstring UninstallerCopyPath();
+    // The downloader of this installer, once the first Start has made it.
+    const CDownloader* Downloader() const { return downloader_.get(); }
+
+    // The package of the latest download failure, of any instance.
+    static std::wstring LastFailedPackage();
+
+private:
+    void DownloadHandler(int32_t code, double value, const wchar_t* text);
+    void InstallHandler(int32_t code, double value, const wchar_t* text);
+    void UninstallHandler(int32_t code, double value, const wchar_t* text);
+    std::unique_ptr<CDownloader> CreateDownloader(const std::wstring& packagePath);
+    void StartUninstall();
+
+    std::unique_ptr<CUnInstaller> uninstallRunner_;
+    std::unique_ptr<CDownloader> downloader_;
+    std::unique_ptr<CInstaller> installRunner_;
+    // Waits for the running product before the uninstaller starts (install-anew mode).
+    std::unique_ptr<Utils::Thread> productWait_;
+    std::wstring downloadUrl_;
+    std::wstring previousUninstaller_;
+    std::wstring installDir_;
+    std::wstring packagePath_;
+    std::wstring language_;
+    bool desktopShortcut_;
+    bool quickLaunchShortcut_;
+    bool adminAccount_;
+    bool adminGroupMember_ = false;
+    InstallEventCallback windowCallback_;
+    std::atomic<bool> stopping_{false};
+};

@@ -1,0 +1,58 @@
+#include "install/InstallationRecords.h"
+
+#include <filesystem>
+
+#include "install/PreviousInstallation.h"
+#include "platform/Clock.h"
+#include "platform/ProcessInfo.h"
+#include "platform/ProfileFile.h"
+#include "platform/UserFolders.h"
+#include "utils/Guid.h"
+#include "utils/ProcessUtils.h"
+#include "utils/Registry.h"
+#include "utils/WideFormat.h"
+
+namespace fs = std::filesystem;
+
+void CInstallationRecords::RecordInstallation()
+{
+    RecordRegistry();
+    RecordSettings();
+}
+
+void CInstallationRecords::RecordRegistry()
+{
+    Utils::WriteRegistryValue(L"InstallPath", installPath);
+    const std::wstring uninstaller = uninstallerPath.empty() ? JoinPath(installPath, kUninstallerFileName) : uninstallerPath;
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(uninstaller), ec)) Utils::WriteRegistryValue(L"UnInstallEp", uninstaller);
+}
+
+void CInstallationRecords::RecordSettings()
+{
+    const std::wstring appStore =
+        installerFileName.empty() ? platform::ExecutablePath().filename().wstring() : installerFileName;
+    const fs::path settings = JoinPath(installPath, L"set.ini");
+    platform::WriteProfileString(settings, L"Install", L"APPStore", appStore);
+    platform::WriteProfileString(settings, L"Install", L"AppName", L"Tessaly");
+    platform::WriteProfileString(settings, L"Install", L"DeviceID", Utils::NewGuidString());
+
+    const std::wstring dataFolder = GetDataFolder();
+    if (!Utils::CreateDirectories(dataFolder)) return;
+    const std::wstring analytics = JoinPath(dataFolder, L"VHSensorsAnalytics.ini");
+    platform::WriteProfileString(settings, L"Install", L"VHSensorsAnalyticsIni", analytics);
+    platform::WriteProfileString(analytics, L"Init", L"UpdateTime", FormatUpdateTime());
+}
+
+std::wstring GetDataFolder()
+{
+    fs::path base = platform::DataHomeFolder();
+    if (base.empty()) base = platform::DocumentsFolder();
+    return JoinPath(JoinPath(base.wstring(), L"VarnholtData"), L"Tessaly");
+}
+
+std::wstring FormatUpdateTime()
+{
+    const platform::LocalTime t = platform::NowLocal();
+    return Utils::FormatWide(L"%d-%02d-%02d %02d:%02d:%02d", {t.year, t.month, t.day, t.hour, t.minute, t.second});
+}

@@ -1,0 +1,85 @@
+#include "install/PreviousInstallation.h"
+
+#include <filesystem>
+
+#include "platform/ProfileFile.h"
+#include "platform/UserFolders.h"
+#include "utils/Accounts.h"
+#include "utils/ProcessUtils.h"
+#include "utils/Registry.h"
+
+namespace fs = std::filesystem;
+
+std::wstring JoinPath(std::wstring_view directory, std::wstring_view name)
+{
+    std::wstring joined(directory);
+    while (!joined.empty() && joined.back() == L'/') joined.pop_back();
+    while (!name.empty() && name.front() == L'/') name.remove_prefix(1);
+    return joined + L"/" + std::wstring(name);
+}
+
+void CPreviousInstallation::ReadPreviousInstallation()
+{
+    previousInstallPath.clear();
+    previousUninstaller.clear();
+    Utils::ReadRegistryValue(L"InstallPath", previousInstallPath);
+    Utils::ReadRegistryValue(L"UnInstallEp", previousUninstaller);
+    if (previousUninstaller.empty() && !previousInstallPath.empty())
+        previousUninstaller = JoinPath(previousInstallPath, kUninstallerFileName);
+}
+
+std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
+{
+    // An administrator running with administrator rights installs into the data folder
+    // of that account; everybody else into the program folder they may write to.
+    const fs::path base = adminAccount && adminGroupMember ? platform::DataHomeFolder() / "quorel"
+                                                           : platform::ProgramFilesFolder();
+    return JoinPath(base.wstring(), L"Tessaly");
+}
+
+std::wstring CPreviousInstallation::GetDefaultInstallDir()
+{
+    std::wstring consoleUser;
+    Utils::GetConsoleUserName(consoleUser);
+    adminAccount = Utils::IsAdminAccount(consoleUser);
+    adminGroupMember = Utils::IsAdminGroupMember();
+
+    std::error_code ec;
+    if (!previousInstallPath.empty() && fs::is_regular_file(fs::path(previousUninstaller), ec))
+        return previousInstallPath;
+    return FreshDefaultInstallDir(adminAccount, adminGroupMember);
+}
+
+bool IsSameDirectory(std::wstring_view a, std::wstring_view b)
+{
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    // weakly_canonical also resolves a directory that does not exist yet, as far as it can.
+    const fs::path left = fs::weakly_canonical(fs::path(a), ec);
+    if (ec) return false;
+    const fs::path right = fs::weakly_canonical(fs::path(b), ec);
+    if (ec) return false;
+    auto withoutSlash = [](fs::path p) {
+        std::wstring text = p.wstring();
+        while (text.size() > 1 && text.back() == L'/') text.pop_back();
+        return text;
+    };
+    return withoutSlash(left) == withoutSlash(right);
+}
+
+bool CPreviousInstallation::SkipPreviousUninstall(std::wstring_view chosenDir) const
+{
+    if (!IsSameDirectory(previousInstallPath, chosenDir)) return false;
+    const std::wstring settings = JoinPath(chosenDir, L"set.ini");
+    return platform::ReadProfileString(settings, L"Uninstall", L"IsOverride", L"true", 20) == L"false";
+}
+
+bool IsProductRunning()
+{
+    return Utils::FindProcessIdByName(kProductProcessName) != 0;
+}
+
+bool IsUninstallerCopyRunning()
+{
+    return Utils::FindProcessIdByName(kUninstallerCopyName) != 0;
+}

@@ -1,0 +1,283 @@
+// The whole installation, run as a user would run it: the real program in silent mode, in
+// a scratch home, against the loopback download server, with the fixture program playing
+// the package and the earlier installation's uninstaller.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "download/support/LoopbackServer.h"
+#include "support/ScratchFolder.h"
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kPackageName = "Tessaly_setup.exe";
+
+std::vector<std::string> ReadLines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fixture program, padded past the download floor of 1 MiB.
+std::string PackageBytes()
+{
+    std::string bytes = ReadText(TESSALY_PACKAGE_FIXTURE);
+    bytes.resize(std::max<size_t>(bytes.size(), 2 << 20), '\0');
+    return bytes;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class SilentInstallTest : public testing::Test {
+protected:
+    SilentInstallTest()
+    {
+        fs::create_directories(Home());
+        fs::create_directory(Runtime());
+        fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
+        packageUrl_ = server_.AddPackage(kPackageName, PackageBytes());
+    }
+
+    fs::path Home() const { return scratch_ / "home"; }
+    fs::path Runtime() const { return scratch_ / "run"; }
+    fs::path InstallDir() const { return scratch_ / "apps" / "Tessaly"; }
+    fs::path TempFolder() const { return Runtime() / "~VarnholtTemp.92482B06FB471E17"; }
+    fs::path RegistryFile() const { return Home() / ".config/VarnholtSoft/Tessaly/registry.ini"; }
+    fs::path AnalyticsFile() const { return Home() / ".local/share/VarnholtData/Tessaly/VHSensorsAnalytics.ini"; }
+    fs::path PackageFile(const fs::path& dir) const { return dir / "__Package_Tessaly.exe"; }
+
+    // The package's script, found beside the package path it runs from.
+    void ScriptPackage(const fs::path& dir, const std::string& script)
+    {
+        fs::create_directories(dir);
+        std::ofstream(PackageFile(dir).string() + ".script") << script;
+    }
+    void ScriptUninstaller(const std::string& script)
+    {
+        fs::create_directories(TempFolder());
+        fs::permissions(TempFolder(), fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream((TempFolder() / "Tessaly_un_tsy.exe.script").string()) << script;
+    }
+    // What an earlier installation leaves: the registry record and its uninstaller.
+    void PlantEarlierInstallation(const fs::path& dir)
+    {
+        fs::create_directories(dir);
+        fs::copy_file(TESSALY_PACKAGE_FIXTURE, dir / "uninst.ep", fs::copy_options::overwrite_existing);
+        fs::create_directories(RegistryFile().parent_path());
+        std::ofstream(RegistryFile()) << "[Software\\VarnholtSoft\\Tessaly]\nInstallPath=\"" << dir.string() << "\"\n";
+    }
+
+    RunResult Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), TESSALY_SETUP_BINARY);
+        std::vector<std::string> env = {"HOME=" + Home().string(), "XDG_RUNTIME_DIR=" + Runtime().string(),
+                                        "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        const fs::path out = scratch_ / "stdout.txt";
+        const fs::path err = scratch_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = -1;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = ReadText(out);
+        result.err = ReadText(err);
+        return result;
+    }
+    RunResult Install(std::vector<std::string> extra = {})
+    {
+        // The first occurrence of an option wins: the test's own come first.
+        extra.insert(extra.end(), {"-silent", "-downloadurl=" + packageUrl_, "-installdir=" + InstallDir().string()});
+        return Run(extra);
+    }
+
+    testing_support::ScratchFolder scratch_;
+    TestSupport::LoopbackServer server_;
+    std::string packageUrl_;
+};
+
+const char* kSucceedingPackage = "chunk Progress=0.5\\n\nchunk Message=Welcome\\nProgress=1\\nState=Success\\n\n";
+const char* kSucceedingUninstaller = "chunk Progress=50\\n\nchunk State=Success\\n\n";
+
+} // namespace
+
+TEST_F(SilentInstallTest, AFreshInstallationRunsThePackageAndLeavesItsRecords)
+{
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+    const RunResult run = Install();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Message: Welcome"));
+    EXPECT_THAT(run.out, HasSubstr("Installing  100%"));
+
+    const std::string dir = InstallDir().string();
+    const auto argv = ReadLines(PackageFile(InstallDir()).string() + ".argv");
+    ASSERT_EQ(argv.size(), 10u);
+    EXPECT_EQ(argv[0], PackageFile(InstallDir()).string());
+    EXPECT_EQ(argv[1], "/S");
+    EXPECT_THAT(argv, testing::Contains("-dsc=true"));
+    EXPECT_THAT(argv, testing::Contains("-ssc=true"));
+    EXPECT_EQ(argv[8], "-instdir=" + dir);
+    EXPECT_EQ(argv[9], "/D=" + dir);
+
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir()))) << "the package is deleted after the installation";
+    EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("InstallPath=\"" + dir + "\""));
+    const std::string settings = ReadText(InstallDir() / "set.ini");
+    EXPECT_THAT(settings, HasSubstr("APPStore=tessaly-setup"));
+    EXPECT_THAT(settings, HasSubstr("AppName=Tessaly"));
+    EXPECT_THAT(settings, testing::ContainsRegex("DeviceID=[0-9A-F]{12}[0-9a-f]{4}[0-9A-F]{16}"));
+    EXPECT_THAT(settings, HasSubstr("VHSensorsAnalyticsIni=" + AnalyticsFile().string()));
+    EXPECT_THAT(ReadText(AnalyticsFile()), testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+}
+
+TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
+{
+    PlantEarlierInstallation(InstallDir());
+    ScriptUninstaller(kSucceedingUninstaller);
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+    const RunResult run = Run({"-silent", "-downloadurl=" + packageUrl_}); // updates in place
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const auto uninstallerArgv = ReadLines(TempFolder() / "Tessaly_un_tsy.exe.argv");
+    ASSERT_EQ(uninstallerArgv.size(), 6u);
+    EXPECT_EQ(uninstallerArgv[0], (TempFolder() / "Tessaly_un_tsy.exe").string());
+    EXPECT_EQ(uninstallerArgv[1], "/S");
+    EXPECT_EQ(uninstallerArgv[4], "-console=show");
+    EXPECT_EQ(uninstallerArgv[5], "_?=" + InstallDir().string());
+    EXPECT_TRUE(fs::exists(PackageFile(InstallDir()).string() + ".argv")) << "the package ran after the uninstaller";
+    EXPECT_EQ(server_.GetCount(kPackageName), 1);
+    EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("UnInstallEp=\"" + (InstallDir() / "uninst.ep").string() + "\""));
+}
+
+TEST_F(SilentInstallTest, IsOverrideFalseInstallsOverTheEarlierInstallation)
+{
+    PlantEarlierInstallation(InstallDir());
+    std::ofstream(InstallDir() / "set.ini") << "[Uninstall]\nIsOverride=false\n";
+    ScriptUninstaller(kSucceedingUninstaller);
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+    const RunResult run = Install();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(TempFolder() / "Tessaly_un_tsy.exe.argv")) << "nothing was uninstalled";
+    EXPECT_TRUE(fs::exists(PackageFile(InstallDir()).string() + ".argv"));
+    EXPECT_THAT(ReadText(InstallDir() / "set.ini"), HasSubstr("IsOverride=false")) << "other keys stay";
+}
+
+TEST_F(SilentInstallTest, AFailedUninstallStopsBeforeTheDownload)
+{
+    PlantEarlierInstallation(InstallDir());
+    ScriptUninstaller("chunk State=Fail\\n\n");
+    const RunResult run = Install();
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_THAT(run.err, HasSubstr("earlier installation could not be removed"));
+    EXPECT_EQ(server_.GetCount(kPackageName), 0);
+}
+
+TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
+{
+    ScriptPackage(InstallDir(), "chunk Progress=0.2\\n\nchunk State=Fail\\n\n");
+    RunResult run = Install();
+    EXPECT_EQ(run.exitCode, 9);
+    EXPECT_THAT(run.err, HasSubstr("the installation failed"));
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
+
+    server_.QueueFaults(kPackageName, std::vector<TestSupport::Fault>(12, {TestSupport::FaultKind::Status, 404}));
+    run = Install({"-downloadurl=" + server_.FinalUrl(kPackageName)});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_THAT(run.err, HasSubstr("the download failed"));
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir()).string() + ".part"));
+}
+
+TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
+{
+    const std::string url = server_.AddPackage("bad.exe", PackageBytes(), std::string(32, '0'));
+    const RunResult run = Install({"-downloadurl=" + url});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_EQ(server_.GetCount("bad.exe"), 2) << "one whole retry";
+    EXPECT_THAT(run.out, HasSubstr("notice: curl文件md5校验失败"));
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
+}
+
+TEST_F(SilentInstallTest, UsageProblemsAndRefusalsHaveDistinctExitCodes)
+{
+    EXPECT_EQ(Run({}).exitCode, 2);
+    EXPECT_THAT(Run({"-silent=false"}).err, HasSubstr("usage"));
+
+    fs::create_directories(scratch_ / "apps");
+    std::ofstream(scratch_ / "apps" / "file") << "x";
+    const RunResult invalid = Run({"-silent", "-installdir=" + (scratch_ / "apps/file/sub").string()});
+    EXPECT_EQ(invalid.exitCode, 4);
+    EXPECT_THAT(invalid.err, HasSubstr("cannot be created"));
+}
+
+TEST_F(SilentInstallTest, ASecondInstanceExitsAtOnce)
+{
+    // The first instance waits for a running product (install-anew mode), holding the
+    // single-instance lock meanwhile.
+    const fs::path product = scratch_ / "Brisvane.exe";
+    fs::copy_file("/bin/sleep", product);
+    pid_t productPid = -1;
+    std::string seconds = "3";
+    char* productArgv[] = {const_cast<char*>(product.c_str()), seconds.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&productPid, product.c_str(), nullptr, nullptr, productArgv, environ), 0);
+
+    PlantEarlierInstallation(InstallDir());
+    ScriptUninstaller(kSucceedingUninstaller);
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+
+    // Without install-anew mode a running product refuses the installation.
+    const RunResult refused = Install();
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_THAT(refused.err, HasSubstr("Tessaly is running"));
+
+    RunResult first;
+    std::thread installer([&] { first = Install({"-insnew=true"}); });
+    // Wait until the first instance holds the lock.
+    const fs::path lock = Runtime() / "D1A547DB89C0BC61_Installer_Tessaly.lock";
+    for (int i = 0; i < 200 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const RunResult second = Install();
+    EXPECT_EQ(second.exitCode, 255);
+    EXPECT_THAT(second.err, HasSubstr("another installer is running"));
+
+    int status = 0;
+    EXPECT_EQ(waitpid(productPid, &status, WNOHANG), 0) << "the product still runs while the installer waits";
+    installer.join();
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(waitpid(productPid, &status, WNOHANG), productPid) << "the uninstaller ran after the product ended";
+    EXPECT_TRUE(fs::exists(TempFolder() / "Tessaly_un_tsy.exe.argv"));
+}

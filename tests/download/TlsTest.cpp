@@ -1,0 +1,56 @@
+// Certificates are verified by both downloaders: a server whose CA is unknown is refused,
+// and accepted once its CA file is configured.
+#include <gtest/gtest.h>
+
+#include "app/config/InstallerConfig.h"
+#include "download/CurlDownloader.h"
+#include "download/MTCurlDownloader.h"
+#include "download/support/EventRecorder.h"
+#include "download/support/LoopbackServer.h"
+#include "download/support/ScratchFolder.h"
+#include "download/support/TestCertificates.h"
+
+using namespace TestSupport;
+
+namespace {
+
+template <typename Downloader>
+class TlsTest : public ::testing::Test {
+protected:
+    TlsTest() : certificates(TestCertificates::Create(scratch.Path())), server(certificates) {}
+    ~TlsTest() override { InstallerConfig::Instance().CaFile.clear(); }
+
+    RecordedEvent Download(const std::string& content)
+    {
+        const std::string url = server.AddPackage("pkg.bin", content);
+        EventRecorder events;
+        Downloader downloader(events.Callback(), std::wstring(url.begin(), url.end()), (scratch / "pkg.bin").wstring());
+        downloader.StartDownload();
+        EXPECT_TRUE(events.WaitForEnd());
+        return events.Last();
+    }
+
+    ScratchFolder scratch;
+    TestCertificates certificates;
+    LoopbackServer server;
+};
+
+using DownloaderKinds = ::testing::Types<CCurlDownloader, CMTCurlDownloader>;
+TYPED_TEST_SUITE(TlsTest, DownloaderKinds);
+
+TYPED_TEST(TlsTest, AServerSignedByAnUnknownAuthorityIsRefused)
+{
+    EXPECT_EQ(this->Download(MakeContent(1048576)).code, DL_CODE_FAIL);
+    EXPECT_EQ(this->server.GetCount("pkg.bin"), 0);
+    EXPECT_FALSE(std::filesystem::exists(this->scratch / "pkg.bin"));
+}
+
+TYPED_TEST(TlsTest, TheConfiguredCaFileIsTrusted)
+{
+    InstallerConfig::Instance().CaFile = this->certificates.caFile.wstring();
+    const std::string content = MakeContent(1048576);
+    EXPECT_EQ(this->Download(content).code, DL_CODE_SUCCESS);
+    EXPECT_TRUE(ReadWholeFile(this->scratch / "pkg.bin") == content);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "download/support/LoopbackServer.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <chrono>
+#include <random>
+#include <stdexcept>
+
+#include "download/support/TestCertificates.h"
+
+namespace TestSupport {
+namespace {
+
+constexpr size_t kWriteBlock = 64 * 1024;
+constexpr auto kLongestStall = std::chrono::seconds(20);
+const char* const kPackageType = "application/octet-stream";
+
+} // namespace
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>())
+{
+    Install();
+}
+
+LoopbackServer::LoopbackServer(const TestCertificates& certificates)
+    : server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate.get(),
+                                                   certificates.serverKey.get())),
+      https_(true)
+{
+    Install();
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::BaseUrl() const
+{
+    return std::string(https_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
+}
+
+void LoopbackServer::Install()
+{
+    if (!server_->is_valid()) throw std::runtime_error("the test server cannot start");
+    server_->set_keep_alive_timeout(1);
+    auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(FinalUrl(req.matches[1]), 302);
+    };
+    // HEAD requests reach the GET handlers too.
+    server_->Get("/dl/(.+)", redirect);
+    server_->Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(RedirectLoopUrl(), 302);
+    });
+    server_->Get("/(?:files/[^/]*/)?([^/]+)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "HEAD") ServeHead(req.matches[1], res);
+        else ServeGet(req.matches[1], req, res);
+    });
+
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the test server cannot bind");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::string LoopbackServer::AddPackage(const std::string& name, std::string content,
+                                       std::optional<std::string> segment)
+{
+    auto package = std::make_shared<Package>();
+    package->segment = segment.value_or(Md5Hex(content));
+    package->content = std::move(content);
+    std::lock_guard lock(mutex_);
+    packages_[name] = package;
+    return BaseUrl() + "/dl/" + name;
+}
+
+std::string LoopbackServer::FinalUrl(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = packages_.find(name);
+    const std::string segment = found == packages_.end() ? "missing" : found->second->segment;
+    return BaseUrl() + (segment.empty() ? "" : "/files/" + segment) + "/" + name;
+}
+
+void LoopbackServer::QueueFaults(const std::string& name, std::vector<Fault> faults)
+{
+    std::lock_guard lock(mutex_);
+    auto& queue = packages_.at(name)->faults;
+    queue.insert(queue.end(), faults.begin(), faults.end());
+}
+
+void LoopbackServer::SetAnnouncedLength(const std::string& name, int64_t length)
+{
+    std::lock_guard lock(mutex_);
+    packages_.at(name)->announcedLength = length;
+}
+
+void LoopbackServer::SetHeadStatus(const std::string& name, int status)
+{
+    std::lock_guard lock(mutex_);
+    packages_.at(name)->headStatus = status;
+}
+
+int LoopbackServer::GetCount(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    return packages_.at(name)->gets;
+}
+
+std::vector<std::string> LoopbackServer::RangeHeaders(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    return packages_.at(name)->ranges;
+}
+
+void LoopbackServer::ServeHead(const std::string& name, httplib::Response& res)
+{
+    std::shared_ptr<Package> package;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = packages_.find(name);
+        if (found == packages_.end()) {
+            res.status = 404;
+            return;
+        }
+        package = found->second;
+    }
+    if (package->headStatus != 200) {
+        res.status = package->headStatus;
+        return;
+    }
+    ServeBody(package, std::nullopt, res);
+}
+
+void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& req, httplib::Response& res)
+{
+    std::shared_ptr<Package> package;
+    std::optional<Fault> fault;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = packages_.find(name);
+        if (found == packages_.end()) {
+            res.status = 404;
+            return;
+        }
+        package = found->second;
+        ++package->gets;
+        package->ranges.push_back(req.get_header_value("Range"));
+        const int64_t rangeStart = req.ranges.empty() ? 0 : req.ranges.front().first;
+        const auto applies = std::find_if(package->faults.begin(), package->faults.end(),
+                                          [rangeStart](const Fault& f) {
+                                              return rangeStart >= f.fromOffset && rangeStart < f.beforeOffset;
+                                          });
+        if (applies != package->faults.end()) {
+            fault = *applies;
+            package->faults.erase(applies);
+        }
+    }
+    if (fault && fault->kind == FaultKind::Status) {
+        res.status = static_cast<int>(fault->bytes); // no body, so that no range applies to it
+        return;
+    }
+    if (fault && fault->kind == FaultKind::Overlong && req.ranges.size() == 1) {
+        // Chunked, so that the library does not cut the body to the range.
+        const auto [first, last] = req.ranges.front();
+        const int64_t size = static_cast<int64_t>(package->content.size());
+        const int64_t from = std::clamp<int64_t>(first, 0, size);
+        const int64_t to = std::min<int64_t>(last < 0 ? size - 1 : last, size - 1);
+        const int64_t extra = fault->bytes;
+        res.status = 206;
+        res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
+                                            std::to_string(size));
+        res.set_chunked_content_provider(kPackageType, [package, from, to, extra](size_t, httplib::DataSink& sink) {
+            const std::string& content = package->content;
+            const int64_t until = std::min<int64_t>(to + 1 + extra, static_cast<int64_t>(content.size()));
+            for (int64_t at = from; at < until; at += kWriteBlock)
+                if (!sink.write(content.data() + at, static_cast<size_t>(std::min<int64_t>(kWriteBlock, until - at))))
+                    return false;
+            sink.done();
+            return true;
+        });
+        return;
+    }
+    ServeBody(package, fault, res);
+}
+
+void LoopbackServer::ServeBody(std::shared_ptr<const Package> package, std::optional<Fault> fault,
+                               httplib::Response& res)
+{
+    const auto length =
+        static_cast<size_t>(package->announcedLength.value_or(static_cast<int64_t>(package->content.size())));
+    const bool shortened = fault && (fault->kind == FaultKind::CloseAfter || fault->kind == FaultKind::StallAfter);
+    int64_t budget = shortened ? fault->bytes : INT64_MAX;
+    const bool stall = fault && fault->kind == FaultKind::StallAfter;
+    res.set_content_provider(
+        length, kPackageType,
+        [this, package, budget, stall](size_t offset, size_t count, httplib::DataSink& sink) mutable {
+            const std::string& content = package->content;
+            // Writes what the content holds of the requested bytes; closing the
+            // connection when it runs out (or the fault's budget does) shortens the body.
+            const size_t until = std::min(offset + count, content.size());
+            for (size_t at = offset; at < until;) {
+                const size_t n = std::min({kWriteBlock, until - at, static_cast<size_t>(budget)});
+                if (n == 0) break;
+                if (!sink.write(content.data() + at, n)) return false;
+                budget -= static_cast<int64_t>(n);
+                at += n;
+            }
+            if (stall) StallWhileConnected([&sink] { return sink.is_writable(); });
+            return !stall && budget > 0 && until == offset + count;
+        });
+}
+
+bool LoopbackServer::StallWhileConnected(const std::function<bool()>& connected)
+{
+    std::unique_lock lock(mutex_);
+    const auto deadline = std::chrono::steady_clock::now() + kLongestStall;
+    while (!stopped_ && connected() && std::chrono::steady_clock::now() < deadline)
+        stopping_.wait_for(lock, std::chrono::milliseconds(50));
+    return !stopped_;
+}
+
+std::string MakeContent(size_t size, uint32_t seed)
+{
+    std::string content(size, '\0');
+    std::mt19937 random(seed);
+    for (size_t i = 0; i + 4 <= size; i += 4) {
+        const uint32_t word = random();
+        std::memcpy(content.data() + i, &word, 4);
+    }
+    for (size_t i = size & ~size_t{3}; i < size; ++i) content[i] = static_cast<char>(random());
+    return content;
+}
+
+std::string Md5Hex(const std::string& data)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <mutex>
+
+#include "app/config/InstallerConfig.h"
+#include "download/CurlDownloader.h"
+#include "download/MTCurlDownloader.h"
+#include "download/support/LoopbackServer.h"
+#include "install/CDownloadInstaller.h"
+#include "support/UserEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Collects what the window would receive and waits for the end of a sequence.
+class SequenceRecorder {
+public:
+    InstallEventCallback Callback()
+    {
+        return [this](int32_t code, double, const wchar_t*) {
+            std::lock_guard lock(mutex_);
+            if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS) codes_.push_back(code);
+            if (code == DL_CODE_FAIL || code == IST_CODE_SUCCESS || code == IST_CODE_FAIL || code == UNIST_CODE_FAIL ||
+                code == UNIST_CODE_ERROR)
+                ++ends_;
+            changed_.notify_all();
+        };
+    }
+    bool WaitForEnds(int ends)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return ends_ >= ends; });
+    }
+    std::vector<int32_t> Codes()
+    {
+        std::lock_guard lock(mutex_);
+        return codes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int32_t> codes_;
+    int ends_ = 0;
+};
+
+std::string FixturePackage()
+{
+    std::ifstream in(TESSALY_PACKAGE_FIXTURE, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    bytes.resize(std::max<size_t>(bytes.size(), 2 << 20), '\0');
+    return bytes;
+}
+
+// The window hears of an event before the installer acts on it: wait for the action.
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class DownloadInstallerTest : public testing::Test {
+protected:
+    std::wstring Dir(const char* name)
+    {
+        const fs::path dir = user_ / name;
+        fs::create_directories(dir);
+        std::ofstream(dir / "__Package_Tessaly.exe.script") << "chunk Progress=1\\nState=Success\\n\n";
+        return dir.wstring();
+    }
+    static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+    testing_support::UserEnvironment user_;
+    TestSupport::LoopbackServer server_;
+    SequenceRecorder events_;
+};
+
+} // namespace
+
+TEST_F(DownloadInstallerTest, ThePackagePathIsInTheInstallDirectory)
+{
+    CDownloadInstaller installer(nullptr, L"", L"", L"/apps/Tessaly", true, true, true);
+    EXPECT_EQ(installer.PackagePath(), L"/apps/Tessaly/__Package_Tessaly.exe");
+}
+
+TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
+{
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    for (int type : {3, 5}) {
+        InstallerConfig::Instance().DownloadType = type;
+        SequenceRecorder events;
+        CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true);
+        installer.SetInstallParameters(url, L"", L"", Dir(type == 3 ? "three" : "five"), true, true, false, false, L"");
+        installer.Start();
+        ASSERT_TRUE(events.WaitForEnds(1));
+        EXPECT_THAT(events.Codes(), testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+        const CDownloader* first = installer.Downloader();
+        if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
+        else EXPECT_NE(dynamic_cast<const CCurlDownloader*>(first), nullptr);
+
+        InstallerConfig::Instance().DownloadType = type == 3 ? 1 : 3; // too late to matter
+        installer.Start();
+        ASSERT_TRUE(events.WaitForEnds(2));
+        EXPECT_EQ(installer.Downloader(), first);
+    }
+}
+
+TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureBefore)
+{
+    server_.AddPackage("missing.exe", FixturePackage());
+    server_.QueueFaults("missing.exe", std::vector<TestSupport::Fault>(24, {TestSupport::FaultKind::Status, 404}));
+    CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
+    const std::wstring url = Wide(server_.FinalUrl("missing.exe"));
+
+    const std::wstring first = Dir("first");
+    installer.SetInstallParameters(url, L"", L"", first, true, true, false, false, L"");
+    installer.Start();
+    ASSERT_TRUE(events_.WaitForEnds(1));
+    EXPECT_TRUE(Eventually([&] { return CDownloadInstaller::LastFailedPackage() == first + L"/__Package_Tessaly.exe"; }));
+
+    // Files left in both directories, as a crashed earlier attempt would leave them.
+    const std::wstring second = Dir("second");
+    std::ofstream(fs::path(first + L"/__Package_Tessaly.exe")) << "stale";
+    std::ofstream(fs::path(second + L"/__Package_Tessaly.exe")) << "stale";
+    installer.SetInstallParameters(url, L"", L"", second, true, true, false, false, L"");
+    installer.Start();
+    ASSERT_TRUE(events_.WaitForEnds(2));
+    EXPECT_TRUE(Eventually([&] { return CDownloadInstaller::LastFailedPackage() == second + L"/__Package_Tessaly.exe"; }));
+    EXPECT_FALSE(fs::exists(fs::path(first + L"/__Package_Tessaly.exe")));
+    EXPECT_FALSE(fs::exists(fs::path(second + L"/__Package_Tessaly.exe")));
+}
+
+TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTriesAgain)
+{
+    const fs::path earlier = user_ / "earlier";
+    fs::create_directories(earlier);
+    fs::copy_file(TESSALY_PACKAGE_FIXTURE, earlier / "uninst.ep");
+    const fs::path temp = user_.Runtime() / "~VarnholtTemp.92482B06FB471E17";
+    fs::create_directories(temp);
+    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk Error=locked\\n\n";
+
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
+    installer.SetInstallParameters(url, L"", (earlier / "uninst.ep").wstring(), Dir("target"), true, true, false, false, L"");
+    installer.Start();
+    ASSERT_TRUE(events_.WaitForEnds(1));
+    EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR));
+
+    std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk State=Success\\n\n";
+    installer.Start();
+    ASSERT_TRUE(events_.WaitForEnds(2));
+    EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
+                                                      DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+    EXPECT_EQ(server_.GetCount("pkg.exe"), 1);
+}
+
+TEST_F(DownloadInstallerTest, DestroyingItMidwayStopsEverythingCleanly)
+{
+    const fs::path dir = Dir("slow");
+    std::ofstream(fs::path(dir) / "__Package_Tessaly.exe.script") << "chunk Progress=0.1\\n\nsleep 20000\n";
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    std::mutex mutex;
+    std::condition_variable installing;
+    bool started = false;
+    {
+        CDownloadInstaller installer(
+            [&](int32_t code, double, const wchar_t*) {
+                if (code != IST_CODE_PROGRESS) return;
+                std::lock_guard lock(mutex);
+                started = true;
+                installing.notify_all();
+            },
+            L"", L"", L"", true, true, true);
+        installer.SetInstallParameters(url, L"", L"", dir.wstring(), true, true, false, false, L"");
+        installer.Start();
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(installing.wait_for(lock, std::chrono::seconds(20), [&] { return started; }));
+    } // the package still runs: it is ended, and every thread joined
+    SUCCEED();
+}
