@@ -40,20 +40,6 @@ bool EventLog::WaitForCount(size_t count) const
     return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return events_.size() >= count; });
 }
 
-ScratchDir::ScratchDir()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tessaly-install-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir()
-{
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
-
 FakeProgram::FakeProgram(fs::path path, const std::string& script) : path_(std::move(path))
 {
     fs::copy_file(TESSALY_PACKAGE_FIXTURE, path_, fs::copy_options::overwrite_existing);

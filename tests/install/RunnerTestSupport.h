@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
 #include "utils/InstallEvent.h"
 
 struct Event {
@@ -35,16 +36,7 @@ private:
     std::vector<Event> events_;
 };
 
-// A folder of our own, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testing_support::ScratchFolder;
 
 // The fixture program copied to `path` without its executable bit, as a download or an
 // uninstaller copy arrives, with `script` beside it.
