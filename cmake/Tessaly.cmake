@@ -13,6 +13,17 @@ if(TESSALY_FUZZ)
 endif()
 
 find_package(PkgConfig REQUIRED)
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt, so that a
+# new suite, fuzz target, benchmark or tool needs no edit of the folder above it.
+function(tessaly_add_subfolders)
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY ${folder} AND EXISTS ${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
 find_package(Threads REQUIRED)
 
 # tessaly_library(NAME [DEPS ...] [PKG ...])

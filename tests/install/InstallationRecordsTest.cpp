@@ -87,7 +87,7 @@ TEST(RecordSettings, LeavesTheAnalyticsOutWhenTheDataFolderCannotBeMade)
 {
     testing_support::UserEnvironment user;
     std::ofstream(user / "blocked") << "a file where the data folder would go";
-    ::setenv("XDG_DATA_HOME", (user / "blocked").c_str(), 1);
+    user.Set("XDG_DATA_HOME", (user / "blocked").string());
     const fs::path dir = user / "Tessaly";
     fs::create_directories(dir);
     CInstallationRecords records;

@@ -47,7 +47,7 @@ TEST(FreshDefaultInstallDir, IsTheDataFolderForAnElevatedAdministratorElseThePro
 {
     testing_support::UserEnvironment user;
     EXPECT_EQ(FreshDefaultInstallDir(true, true), (user.Home() / ".local/share/quorel/Tessaly").wstring());
-    ::setenv("XDG_DATA_HOME", (user / "data").c_str(), 1);
+    user.Set("XDG_DATA_HOME", (user / "data").string());
     EXPECT_EQ(FreshDefaultInstallDir(true, true), (user / "data/quorel/Tessaly").wstring());
     const std::wstring programs = FreshDefaultInstallDir(true, false);
     EXPECT_TRUE(programs == L"/opt/Tessaly" || programs == (user.Home() / ".local/opt/Tessaly").wstring()) << programs;

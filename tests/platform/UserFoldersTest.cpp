@@ -4,27 +4,10 @@
 #include <sys/stat.h>
 
 #include "platform/UserFolders.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchFolder.h"
 
 namespace {
-
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentOverride()
-    {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 mode_t ModeOf(const std::filesystem::path& path)
 {
@@ -38,8 +21,9 @@ mode_t ModeOf(const std::filesystem::path& path)
 TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
 {
     testing_support::ScratchFolder scratch;
-    EnvironmentOverride runtime("XDG_RUNTIME_DIR", "");
-    EnvironmentOverride tmp("TMPDIR", scratch.Path().string());
+    testing_support::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", "");
+    environment.Set("TMPDIR", scratch.Path().string());
     const auto folder = platform::PrivateRuntimeFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.parent_path(), scratch.Path());
@@ -49,8 +33,9 @@ TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
 TEST(PrivateRuntimeFolder, RefusesASymlinkOrAFolderOpenToOthers)
 {
     testing_support::ScratchFolder scratch;
-    EnvironmentOverride runtime("XDG_RUNTIME_DIR", "");
-    EnvironmentOverride tmp("TMPDIR", scratch.Path().string());
+    testing_support::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", "");
+    environment.Set("TMPDIR", scratch.Path().string());
     const auto expected = scratch / ("tessaly-" + std::to_string(::geteuid()));
 
     std::filesystem::create_directory(scratch / "elsewhere");

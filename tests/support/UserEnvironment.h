@@ -1,11 +1,11 @@
 #pragma once
 // Points every per-user location (home, XDG folders, the private runtime folder) at a
-// scratch folder for the rest of the test process. Each test runs in a process of its
-// own, so nothing leaks into other tests.
+// scratch folder while the object lives.
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchFolder.h"
 
 namespace testing_support {
@@ -17,11 +17,9 @@ public:
         std::filesystem::create_directories(Home());
         std::filesystem::create_directory(Runtime());
         std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        ::setenv("HOME", Home().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("XDG_DATA_HOME");
-        ::unsetenv("XDG_DOCUMENTS_DIR");
+        environment_.Set("HOME", Home().string());
+        environment_.Set("XDG_RUNTIME_DIR", Runtime().string());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) environment_.Unset(name);
     }
 
     std::filesystem::path Home() const { return scratch_ / "home"; }
@@ -29,8 +27,12 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return scratch_ / name; }
     const ScratchFolder& Scratch() const { return scratch_; }
 
+    // Sets a variable until the object goes away.
+    void Set(const std::string& name, const std::string& value) { environment_.Set(name, value); }
+
 private:
     ScratchFolder scratch_;
+    ScopedEnvironment environment_;
 };
 
 } // namespace testing_support

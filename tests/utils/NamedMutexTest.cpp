@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchFolder.h"
 #include "utils/NamedMutex.h"
 
@@ -13,12 +14,12 @@ namespace {
 // Points the private runtime folder at a scratch folder for the test.
 class RuntimeFolder {
 public:
-    RuntimeFolder() { ::setenv("XDG_RUNTIME_DIR", scratch_.Path().c_str(), 1); }
-    ~RuntimeFolder() { ::unsetenv("XDG_RUNTIME_DIR"); }
+    RuntimeFolder() { environment_.Set("XDG_RUNTIME_DIR", scratch_.Path().string()); }
     const std::filesystem::path& Path() const { return scratch_.Path(); }
 
 private:
     testing_support::ScratchFolder scratch_;
+    testing_support::ScopedEnvironment environment_;
 };
 
 } // namespace
