@@ -65,7 +65,7 @@ TEST_F(CurlDownloaderTest, WithoutADigestTheDownloadCountsAsGood)
     downloader->StartDownload();
     ASSERT_TRUE(events.WaitForEnd());
     EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_SUCCESS}));
-    EXPECT_EQ(events.Events()[1].text, L"curl获取url-md5失败");
+    EXPECT_EQ(events.FirstText(DL_CODE_MD5_ERROR), L"curl获取url-md5失败");
 }
 
 TEST_F(CurlDownloaderTest, AMismatchIsRetriedOnceFromInsideTheEventThenFails)
@@ -79,7 +79,7 @@ TEST_F(CurlDownloaderTest, AMismatchIsRetriedOnceFromInsideTheEventThenFails)
     ASSERT_TRUE(events.WaitForEnd());
     EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_RETRY, DL_CODE_START,
                                                     DL_CODE_MD5_ERROR, DL_CODE_FAIL}));
-    EXPECT_EQ(events.Events()[1].text, L"curl文件md5校验失败");
+    EXPECT_EQ(events.FirstText(DL_CODE_MD5_ERROR), L"curl文件md5校验失败");
     EXPECT_EQ(events.Last().value, 0.0);
     EXPECT_EQ(server.GetCount("pkg.bin"), 2);
 }

@@ -131,7 +131,7 @@ TEST_F(MTCurlDownloaderTest, DigestRule)
         }
         EXPECT_EQ(recorder.Codes(), c.codes);
         if (c.codes[1] == DL_CODE_MD5_ERROR) {
-            EXPECT_EQ(recorder.Events()[1].text, c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
+            EXPECT_EQ(recorder.FirstText(DL_CODE_MD5_ERROR), c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
         }
         // A corrupt package is deleted.
         EXPECT_EQ(std::filesystem::exists(Target()), c.matching);

@@ -56,6 +56,9 @@ void LoopbackServer::Install()
     auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
         res.set_redirect(FinalUrl(req.matches[1]), 302);
     };
+    auto page = [this](const httplib::Request& req, httplib::Response& res) { ServePage(req.matches[1], req, res); };
+    server_->Get("/page/(.+)", page);
+    server_->Post("/page/(.+)", page);
     // HEAD requests reach the GET handlers too.
     server_->Get("/dl/(.+)", redirect);
     server_->Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
@@ -108,6 +111,43 @@ void LoopbackServer::SetHeadStatus(const std::string& name, int status)
 {
     std::lock_guard lock(mutex_);
     packages_.at(name)->headStatus = status;
+}
+
+void LoopbackServer::SetPage(const std::string& name, Page page)
+{
+    std::lock_guard lock(mutex_);
+    pages_[name] = std::move(page);
+}
+
+std::vector<SeenRequest> LoopbackServer::PageRequests(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = pageRequests_.find(name);
+    return found == pageRequests_.end() ? std::vector<SeenRequest>() : found->second;
+}
+
+void LoopbackServer::ServePage(const std::string& name, const httplib::Request& req, httplib::Response& res)
+{
+    Page page;
+    {
+        std::lock_guard lock(mutex_);
+        SeenRequest seen{req.method, req.body, {}};
+        for (const auto& [key, value] : req.headers) {
+            std::string lower = key;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            seen.headers[lower] = value;
+        }
+        pageRequests_[name].push_back(std::move(seen));
+        const auto found = pages_.find(name);
+        if (found == pages_.end()) {
+            res.status = 404;
+            return;
+        }
+        page = found->second;
+    }
+    res.status = page.status;
+    for (const auto& [key, value] : page.headers) res.set_header(key.c_str(), value);
+    res.set_content(page.echoRequestBody ? req.body : page.body, page.contentType.c_str());
 }
 
 int LoopbackServer::GetCount(const std::string& name) const
