@@ -72,7 +72,7 @@ int32_t CCurlDownloader::TransferWithRetries()
 void CCurlDownloader::VerifyAndReport()
 {
     const std::string target = Utils::WideToMultiByte(path_, Utils::CP_ACP);
-    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target)) {
+    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target, client_.ReceivedMd5())) {
     case DigestVerdict::Mismatch:
         // The target stays; the next attempt's transfer replaces it.
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");

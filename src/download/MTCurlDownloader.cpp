@@ -20,6 +20,7 @@ constexpr int64_t kMinimumLength = 256;         // 255 bytes or less count as no
 constexpr int kRangeRetryBudget = 12;
 constexpr uint32_t kRangeRetryPauseMs = 400;
 constexpr uint32_t kRangeStartSpacingMs = 100;
+constexpr long kReceiveBufferSize = 512 * 1024;
 
 std::wstring Wide(const std::string& utf8)
 {
@@ -128,6 +129,7 @@ void CMTCurlDownloader::SplitIntoParts(const std::string& narrowPath)
         part->end = offset - 1;
         part->handle = Curl::NewHandle();
         part->url = realUrl_;
+        part->digestWhileWriting = i == 0;
         if (part->pos > part->end) {
             part->status = DownloadPartNode::kComplete;
         } else {
@@ -188,6 +190,7 @@ int32_t CMTCurlDownloader::downloadExe(CMTCurlDownloader* self, DownloadPartNode
     code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
     code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
+    code |= curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     if (code != 0) return code;
 
     int32_t result = curl_easy_perform(h);
@@ -217,6 +220,7 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     const auto offered = static_cast<int64_t>(size * count);
     const int64_t wanted = std::min(offered, part->end - part->pos + 1);
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(wanted), part->file);
+    if (part->digestWhileWriting) part->digest.Update(data, written);
     part->pos += static_cast<int64_t>(written);
     part->received += static_cast<int64_t>(written);
     return written;

@@ -53,6 +53,7 @@ private:
     std::string realUrl_;
     int64_t fileLength_ = -1;
     std::string expectedMd5_;
+    std::string receivedMd5_; // of the merged file, computed as it was written
     double lastPercent_ = 0.0;
     std::mutex progressLock_; // the progress report, lastPercent_ and lastProgressTime_
     int64_t lastProgressTime_ = 0;
