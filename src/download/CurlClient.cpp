@@ -17,9 +17,6 @@ struct FileCloser {
 };
 using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
-// Large receive blocks: fewer calls into the write function and the file.
-constexpr long kReceiveBufferSize = 512 * 1024;
-
 // Size of a file; -1 when it cannot be read.
 int64_t FileSize(const std::string& path)
 {
@@ -130,19 +127,8 @@ int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers)
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
     int result = curl_easy_setopt(handle, CURLOPT_URL, realUrl_.c_str());
     result |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &CurlClient::WriteToPartFile);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    result |= curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
-    result |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
-    result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    result |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-    result |= curl_easy_setopt(handle, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
-    result |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds_);
-    result |= Curl::ApplyTransportSecurity(handle);
+    result |= Curl::SetReceiveOptions(handle, &CurlClient::WriteToPartFile, this, &CurlClient::ProgressCallback, this,
+                                      stallSeconds_);
     return result;
 }
 

@@ -72,14 +72,10 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
         std::error_code ec;
         std::filesystem::remove(narrowPath, ec);
         ClearParts();
-        if (retryUsed_) {
-            LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
-            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
-        } else {
-            retryUsed_ = true;
-            LOG_LINE(L"finish recv, md5 chaek failed retry once.");
-            Send(DL_CODE_RETRY, 0.0, L"LibCurl");
-        }
+        const int32_t next = RetryOnceThenFail();
+        if (next == DL_CODE_FAIL) LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
+        else LOG_LINE(L"finish recv, md5 chaek failed retry once.");
+        Send(next, 0.0, L"LibCurl");
         return;
     }
     case DigestVerdict::NoDigest:
@@ -97,12 +93,7 @@ void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowP
 {
     ClearParts();
     if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
-    const double value = static_cast<double>(status);
-    if (retryUsed_) {
-        SetLastPercent(0.0);
-        Send(DL_CODE_FAIL, value, L"LibCurl");
-    } else {
-        retryUsed_ = true;
-        Send(DL_CODE_RETRY, value, L"LibCurl");
-    }
+    const int32_t next = RetryOnceThenFail();
+    if (next == DL_CODE_FAIL) SetLastPercent(0.0);
+    Send(next, static_cast<double>(status), L"LibCurl");
 }

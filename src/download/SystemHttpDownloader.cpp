@@ -16,20 +16,13 @@ const wchar_t* const kSource = L"SystemHttp";
 } // namespace
 
 SystemHttpDownloader::SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)),
-      worker_([this] { WorkerBody(this); })
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
 {
 }
 
 SystemHttpDownloader::~SystemHttpDownloader()
 {
-    stop_.Set();
-    worker_.Stop();
-}
-
-void SystemHttpDownloader::StartDownload()
-{
-    worker_.Start();
+    StopWork(); // the request watches the stop signal
 }
 
 uint32_t SystemHttpDownloader::WorkerBody(void* downloader)
@@ -91,12 +84,7 @@ void SystemHttpDownloader::VerifyAndReport(const std::wstring& finalUrl)
     switch (CheckPackageDigest(expected, Utils::WideToMultiByte(path_, Utils::CP_ACP))) {
     case DigestVerdict::Mismatch:
         Send(DL_CODE_MD5_ERROR, 0.0, L"http文件md5校验失败");
-        if (retryUsed_) {
-            Send(DL_CODE_FAIL, 0.0, kSource);
-        } else {
-            retryUsed_ = true;
-            Send(DL_CODE_RETRY, 0.0, kSource);
-        }
+        Send(RetryOnceThenFail(), 0.0, kSource);
         return;
     case DigestVerdict::NoDigest:
         Send(DL_CODE_MD5_ERROR, 0.0, L"http获取url-md5失败");
@@ -113,10 +101,4 @@ void SystemHttpDownloader::ReportProgress(double percent)
     if (now <= lastProgressTime_ || percent <= 0.0 || percent > 100.0) return;
     lastProgressTime_ = now;
     Send(DL_CODE_PROGRESS, percent / 100.0, L"");
-}
-
-void SystemHttpDownloader::Send(int32_t code, double value, const wchar_t* text) const
-{
-    // A downloader being destroyed reports nothing more: its receiver may be going too.
-    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
 }

@@ -7,33 +7,22 @@
 #include <cstdint>
 #include <string>
 
-#include "download/DownloadWorker.h"
-#include "download/Downloader.h"
-#include "download/StopSignal.h"
-#include "utils/InstallEvent.h"
+#include "download/WorkerDownloader.h"
 
-class SystemHttpDownloader : public CDownloader {
+class SystemHttpDownloader : public WorkerDownloader {
 public:
     SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
     // Aborts the running request and waits for the worker thread.
     ~SystemHttpDownloader() override;
 
-    void StartDownload() override;
-
 private:
+    void RunAttempt() override { WorkerBody(this); }
     static uint32_t WorkerBody(void* downloader);
     // 0 when the file is in place; otherwise the value of the 1004 event.
     double Fetch();
     void VerifyAndReport(const std::wstring& finalUrl);
     void ReportProgress(double percent);
-    void Send(int32_t code, double value, const wchar_t* text) const;
 
-    InstallEventCallback callback_;
-    std::wstring path_;
-    std::wstring url_;
-    bool retryUsed_ = false;
     int64_t lastProgressTime_ = 0;
     std::wstring finalUrl_;
-    StopSignal stop_;
-    DownloadWorker worker_; // last: its thread ends before the members it uses
 };

@@ -1,20 +1,5 @@
 #include "download/SystemHttpErrors.h"
 
-namespace {
-
-// The system's numbers for failures of the HTTP stack (WinHTTP's).
-constexpr uint32_t kErrorTimeout = 12002;
-constexpr uint32_t kErrorNameNotResolved = 12007;
-constexpr uint32_t kErrorCancelled = 12017;
-constexpr uint32_t kErrorCannotConnect = 12029;
-constexpr uint32_t kErrorConnectionError = 12030;
-constexpr uint32_t kErrorInvalidServerResponse = 12152;
-constexpr uint32_t kErrorRedirectFailed = 12156;
-constexpr uint32_t kErrorSecureFailure = 12175;
-constexpr uint32_t kErrorNotEnoughMemory = 8;
-
-} // namespace
-
 uint32_t SystemErrorFor(CURLcode code)
 {
     switch (code) {

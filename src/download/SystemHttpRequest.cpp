@@ -20,9 +20,6 @@ constexpr int kAttempts = 3;
 constexpr size_t kInitialBodyCapacity = 10240;
 constexpr size_t kMaxHostLength = 259;
 constexpr size_t kMaxPathLength = 1299;
-constexpr uint32_t kErrorOutOfHandles = 12001;
-constexpr uint32_t kErrorInvalidUrl = 12005;
-constexpr uint32_t kErrorUnrecognizedScheme = 12006;
 
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }

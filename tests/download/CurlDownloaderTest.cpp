@@ -20,11 +20,6 @@ namespace {
 
 constexpr size_t kMiB = 1048576;
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 size_t CountOccurrences(const std::string& text, const std::string& what)
 {
     size_t count = 0;

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int64_t kMiB = 1048576;
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 class MTCurlDownloaderTest : public ::testing::Test {
 protected:
     std::unique_ptr<CMTCurlDownloader> MakeDownloader(const std::string& url)

@@ -15,11 +15,6 @@ using namespace TestSupport;
 
 namespace {
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 class SystemHttpClientTest : public ::testing::Test {
 protected:
     ScratchFolder scratch;

@@ -107,6 +107,7 @@ private:
 
     void Install();
     void Run();
+    std::shared_ptr<Package> FindPackage(const std::string& name) const;
     void ServePage(const std::string& name, const httplib::Request& req, httplib::Response& res);
     void ServeHead(const std::string& name, httplib::Response& res);
     void ServeGet(const std::string& name, const httplib::Request& req, httplib::Response& res);
