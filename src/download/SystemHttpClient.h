@@ -42,7 +42,11 @@ public:
     std::wstring proxyPassword;
     std::wstring userAgent = L"SystemHttpClient";
     bool forceCharset = false; // keep responseCharset whatever the headers say
-    uint32_t resolveTimeout = 0, connectTimeout = 60000, sendTimeout = 30000, receiveTimeout = 30000; // ms
+    // Milliseconds. connectTimeout bounds name resolution and connecting together (a
+    // resolveTimeout of 0, the default, adds no limit of its own; any other value caps
+    // the connect limit); receiveTimeout and sendTimeout end an attempt during which no
+    // byte moved in either direction for the longer of the two.
+    uint32_t resolveTimeout = 0, connectTimeout = 60000, sendTimeout = 30000, receiveTimeout = 30000;
     std::wstring responseFile;    // not empty: the body is appended to this file
     bool saveToFile = true;       // false (with responseFile): reading stops at the first block
     std::function<void(double percent)> progressFn;

@@ -1,4 +1,5 @@
 // SystemHttpClient::SendHttpRequest: the attempts, the proxy fallback, the body.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cwctype>
@@ -187,11 +188,11 @@ int SystemHttpClient::SetRequestOptions(CURL* handle, const std::string& url, bo
     code |= curl_easy_setopt(handle, CURLOPT_USERAGENT, Utils::WideToMultiByte(userAgent, Utils::CP_UTF8).c_str());
     code |= curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     code |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    code |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout));
-    if (receiveTimeout > 0) {
-        // Nothing received for that long ends the attempt.
+    const uint32_t connectLimit = resolveTimeout != 0 ? std::min(resolveTimeout, connectTimeout) : connectTimeout;
+    code |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit));
+    if (const uint32_t idle = std::max(receiveTimeout, sendTimeout); idle > 0) {
         code |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        code |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(receiveTimeout / 1000)));
+        code |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(idle / 1000)));
     }
     code |= curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &SystemHttpClient::OnHeader);
     code |= curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
