@@ -151,6 +151,17 @@ TEST_F(MTCurlDownloaderTest, AFailedRangeResumesAndTheCompleteOneIsNotAskedForAg
     EXPECT_EQ(std::count(ranges.begin(), ranges.end(), "bytes=0-13107199"), 1);
     EXPECT_EQ(ranges.back(), "bytes=13108200-26214399");
     EXPECT_TRUE(ReadWholeFile(Target()) == content);
+    // Progress rose during the stall, in steps of at least one point, across both attempts.
+    double last = 0.0;
+    int reports = 0;
+    for (const auto& event : events.Events()) {
+        if (event.code != DL_CODE_PROGRESS) continue;
+        EXPECT_GE(event.value - last, 0.01);
+        EXPECT_LE(event.value, 1.0);
+        last = event.value;
+        ++reports;
+    }
+    EXPECT_GT(reports, 0);
 }
 
 TEST_F(MTCurlDownloaderTest, BothRangesFailingAreRetriedOnceWithTheFirstRangesStatus)
