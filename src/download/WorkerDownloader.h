@@ -2,7 +2,8 @@
 // What the three downloaders share: the construction contract (callback, url, path), one
 // worker thread that runs each attempt, the events, the one whole-download retry, and a
 // safe end: a downloader being destroyed aborts its work, joins its threads and reports
-// nothing more.
+// nothing more. It is destroyed by its owner, never from inside one of its own events
+// (its thread would outlive it).
 
 #include <cstdint>
 #include <string>
