@@ -89,6 +89,12 @@ TEST_F(MTCurlDownloaderTest, ALengthOf255BytesCountsAsNone)
     EXPECT_EQ(server.GetCount("pkg.bin"), 0);
 }
 
+TEST_F(MTCurlDownloaderTest, ARedirectLoopFailsAtOnce)
+{
+    RunToEnd(server.RedirectLoopUrl());
+    EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_FAIL}));
+}
+
 TEST_F(MTCurlDownloaderTest, WithoutProbingThereIsNoDownload)
 {
     InstallerConfig::Instance().ProbeRealUrl = false;
