@@ -18,6 +18,7 @@
 #include "download/MTCurlDownloader.h"
 #include "download/PartFiles.h"
 #include "utils/Md5.h"
+#include "utils/Md5Stream.h"
 #include "utils/StringUtils.h"
 
 namespace {
@@ -73,26 +74,43 @@ int Download(const std::string& kind, const std::string& url, const std::string&
     return code == DL_CODE_SUCCESS ? 0 : 1;
 }
 
-// The merge and verification of a finished multi-part download, on two halves.
+// The merge and verification of a finished multi-part download, on two halves: as the
+// downloader does it (the first half's digest was computed while it arrived, so it is
+// taken before the clock starts), and by reading the merged file again.
 int Merge(long mib, const std::filesystem::path& folder)
 {
     const std::string first = (folder / "merge.bin_0").string();
     const std::string second = (folder / "merge.bin_1").string();
-    std::vector<char> block(1 << 20, 'x');
-    for (const std::string& path : {first, second}) {
-        std::ofstream out(path, std::ios::binary);
-        for (long i = 0; i < mib / 2; ++i) {
-            block[0] = static_cast<char>(i);
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::string merged = (folder / "merge.bin").string();
+    auto makeHalves = [&] {
+        std::vector<char> block(1 << 20, 'x');
+        for (const std::string& path : {first, second}) {
+            std::ofstream out(path, std::ios::binary);
+            for (long i = 0; i < mib / 2; ++i) {
+                block[0] = static_cast<char>(i);
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            }
         }
-    }
-    const auto start = std::chrono::steady_clock::now();
-    const bool merged = AppendFile(first, second);
-    std::filesystem::rename(first, folder / "merge.bin");
-    const std::string digest = Utils::FileMd5Hex((folder / "merge.bin").string());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("seconds=%.3f rss_mib=%.1f digest=%s\n", seconds, PeakResidentMiB(), digest.c_str());
-    return merged && digest.size() == 32 ? 0 : 1;
+    };
+    makeHalves();
+    Utils::Md5Stream digest;
+    digest.UpdateFromFile(first, static_cast<uint64_t>(mib / 2) << 20);
+    auto start = std::chrono::steady_clock::now();
+    bool ok = AppendFile(first, second, &digest);
+    std::filesystem::rename(first, merged);
+    const std::string streamed = digest.HexDigest();
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::filesystem::remove(merged);
+    makeHalves();
+    start = std::chrono::steady_clock::now();
+    ok = AppendFile(first, second) && ok;
+    std::filesystem::rename(first, merged);
+    const std::string reread = Utils::FileMd5Hex(merged);
+    const double rereading = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("seconds=%.3f rss_mib=%.1f reread_seconds=%.3f digest=%s\n", ours, PeakResidentMiB(), rereading,
+                streamed.c_str());
+    return ok && streamed == reread && streamed.size() == 32 ? 0 : 1;
 }
 
 } // namespace

@@ -126,6 +126,7 @@ merge_dir="$work/merge"
 mkdir -p "$merge_dir"
 line=$("$driver" merge "$size" "$merge_dir")
 t_merge=$(sed -n 's/^seconds=\([0-9.]*\).*/\1/p' <<<"$line")
+t_reread=$(sed -n 's/.*reread_seconds=\([0-9.]*\).*/\1/p' <<<"$line")
 rm -f "$merge_dir"/*
 head -c "$((size / 2))M" /dev/zero > "$merge_dir/a"
 cp "$merge_dir/a" "$merge_dir/b"
@@ -133,5 +134,8 @@ start=$(date +%s.%N)
 cat "$merge_dir/a" "$merge_dir/b" > "$merge_dir/c"
 md5sum "$merge_dir/c" >/dev/null
 t_peer=$(echo "$(date +%s.%N) - $start" | bc -l)
-printf '  AppendFile + FileMd5Hex  %8.2f s\n  cat + md5sum             %8.2f s\n' "$t_merge" "$t_peer"
-echo "  ours / peer time:        $(echo "scale=2; $t_merge / $t_peer" | bc -l)   (target <= 1.2)"
+printf '  as the downloader does it (digest while writing)  %8.2f s\n' "$t_merge"
+printf '  append, then FileMd5Hex of the result              %8.2f s\n' "$t_reread"
+printf '  cat + md5sum                                       %8.2f s\n' "$t_peer"
+echo "  ours / peer time:         $(echo "scale=2; $t_merge / $t_peer" | bc -l)   (target <= 1.2)"
+echo "  rereading / peer time:    $(echo "scale=2; $t_reread / $t_peer" | bc -l)"

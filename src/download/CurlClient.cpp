@@ -17,11 +17,6 @@ struct FileCloser {
 };
 using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
-size_t WriteToPartFile(char* data, size_t size, size_t count, void* file)
-{
-    return std::fwrite(data, size, count, static_cast<FILE*>(file));
-}
-
 // Size of a file; -1 when it cannot be read.
 int64_t FileSize(const std::string& path)
 {
@@ -62,9 +57,15 @@ int32_t CurlClient::Start()
     const std::string targetPath = Utils::WideToMultiByte(GetTargetPath(false), Utils::CP_ACP);
     ProbeIfNeeded(Curl::NarrowUrl(url_));
 
+    receivedMd5_.clear();
     int32_t result = fileLength_ < kMinimumFileLength ? kNoFileLength : Transfer(partPath);
     LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
-    if (result == 0) result = MovePartOntoTarget(partPath, targetPath);
+    if (result == 0) {
+        // Only a digest of every byte of the file stands for it; otherwise it is read again.
+        if (received_.Size() == static_cast<uint64_t>(fileLength_)) receivedMd5_ = received_.HexDigest();
+        received_.Reset();
+        result = MovePartOntoTarget(partPath, targetPath);
+    }
     LOG_LINE(L"end download");
     return result;
 }
@@ -97,14 +98,17 @@ int32_t CurlClient::Transfer(const std::string& partPath)
         return kPartFileError;
     }
     Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
-    int32_t result = SetTransferOptions(handle.get(), headers.get(), file.get());
+    int32_t result = SetTransferOptions(handle.get(), headers.get());
 
     resumeOffset_ = FileSize(partPath);
     if (static_cast<double>(resumeOffset_) > 1e-10)
         result |= curl_easy_setopt(handle.get(), CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(resumeOffset_));
     if (result == 0) {
+        CatchUpDigest(partPath);
         handle_ = handle.get();
+        partFile_ = file.get();
         result = curl_easy_perform(handle.get());
+        partFile_ = nullptr;
         handle_ = nullptr;
     }
     handle.reset();
@@ -114,7 +118,7 @@ int32_t CurlClient::Transfer(const std::string& partPath)
     return result;
 }
 
-int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers, FILE* partFile)
+int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers)
 {
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -123,19 +127,27 @@ int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers, FILE* part
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, 0L);
     int result = curl_easy_setopt(handle, CURLOPT_URL, realUrl_.c_str());
     result |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToPartFile);
-    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, partFile);
-    result |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::ProgressCallback);
-    result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-    result |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
-    result |= curl_easy_setopt(handle, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
-    result |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds_);
-    result |= Curl::ApplyTransportSecurity(handle);
+    result |= Curl::SetReceiveOptions(handle, &CurlClient::WriteToPartFile, this, &CurlClient::ProgressCallback, this,
+                                      stallSeconds_);
     return result;
+}
+
+// The digest follows the ".part" file: bytes already there (an earlier attempt, or one
+// whose last blocks never reached the disk) are read once before the transfer goes on.
+void CurlClient::CatchUpDigest(const std::string& partPath)
+{
+    const auto onDisk = static_cast<uint64_t>(std::max<int64_t>(resumeOffset_, 0));
+    if (received_.Size() == onDisk) return;
+    received_.Reset();
+    received_.UpdateFromFile(partPath, onDisk);
+}
+
+size_t CurlClient::WriteToPartFile(char* data, size_t size, size_t count, void* client)
+{
+    auto* self = static_cast<CurlClient*>(client);
+    const size_t written = std::fwrite(data, 1, size * count, self->partFile_);
+    self->received_.Update(data, written);
+    return written;
 }
 
 // A transfer that ended well but holds other than the announced number of bytes (a

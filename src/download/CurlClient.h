@@ -10,6 +10,7 @@
 #include <string>
 
 #include "download/CurlEasy.h"
+#include "utils/Md5Stream.h"
 
 class CurlClient {
 public:
@@ -40,6 +41,8 @@ public:
     void SetProbeResult(std::string realUrl, double fileLength);
     // The system's text of the last failure to open the ".part" file.
     const std::wstring& ErrorText() const { return errorText_; }
+    // MD5 of the file the last successful Start put in place, computed as it was written.
+    const std::string& ReceivedMd5() const { return receivedMd5_; }
     // A GET that receives less than a byte per second for this long ends with code 28,
     // so that a stalled server cannot hold the download for ever.
     void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
@@ -58,7 +61,9 @@ public:
 private:
     void ProbeIfNeeded(const std::string& narrowUrl);
     int32_t Transfer(const std::string& partPath);
-    int SetTransferOptions(CURL* handle, curl_slist* headers, FILE* partFile);
+    void CatchUpDigest(const std::string& partPath);
+    static size_t WriteToPartFile(char* data, size_t size, size_t count, void* client);
+    int SetTransferOptions(CURL* handle, curl_slist* headers);
     int32_t CheckReceivedLength(const std::string& partPath);
     int32_t MovePartOntoTarget(const std::string& partPath, const std::string& targetPath);
 
@@ -74,4 +79,7 @@ private:
     std::wstring errorText_;
     std::string realUrl_;
     long stallSeconds_ = 60;
+    FILE* partFile_ = nullptr;  // open during a transfer
+    Utils::Md5Stream received_; // of the ".part" file's bytes, as they are written
+    std::string receivedMd5_;
 };

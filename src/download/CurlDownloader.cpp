@@ -15,9 +15,8 @@ constexpr uint32_t kRetryPauseMs = 500;
 } // namespace
 
 CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)),
-      client_(url_, path_, this, &CCurlDownloader::ForwardProgress),
-      worker_([this] { dlThreadFun(this); })
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path)),
+      client_(url_, path_, this, &CCurlDownloader::ForwardProgress)
 {
     // A new downloader never resumes from an earlier run.
     std::error_code ec;
@@ -26,14 +25,7 @@ CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url
 
 CCurlDownloader::~CCurlDownloader()
 {
-    stop_.Set();
-    client_.Abort();
-    worker_.Stop();
-}
-
-void CCurlDownloader::StartDownload()
-{
-    worker_.Start();
+    StopWork([this] { client_.Abort(); });
 }
 
 uint32_t CCurlDownloader::dlThreadFun(void* downloader)
@@ -72,16 +64,11 @@ int32_t CCurlDownloader::TransferWithRetries()
 void CCurlDownloader::VerifyAndReport()
 {
     const std::string target = Utils::WideToMultiByte(path_, Utils::CP_ACP);
-    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target)) {
+    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target, client_.ReceivedMd5())) {
     case DigestVerdict::Mismatch:
         // The target stays; the next attempt's transfer replaces it.
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");
-        if (retryUsed_) {
-            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
-        } else {
-            retryUsed_ = true;
-            Send(DL_CODE_RETRY, 0.0, L"LibCurl");
-        }
+        Send(RetryOnceThenFail(), 0.0, L"LibCurl");
         return;
     case DigestVerdict::NoDigest:
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl获取url-md5失败");
@@ -96,10 +83,4 @@ void CCurlDownloader::ForwardProgress(void* owner, double speed, double, double 
 {
     if (speed > 0.0 && percent <= 100.0)
         static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100.0, L"");
-}
-
-void CCurlDownloader::Send(int32_t code, double value, const wchar_t* text) const
-{
-    // A downloader being destroyed reports nothing more: its receiver may be going too.
-    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
 }

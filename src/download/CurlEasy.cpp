@@ -38,6 +38,27 @@ int ApplyTransportSecurity(CURL* handle)
     return result;
 }
 
+int SetReceiveOptions(CURL* handle, curl_write_callback write, void* writeData, curl_xferinfo_callback progress,
+                      void* progressData, long stallSeconds)
+{
+    // Large receive blocks: fewer calls into the write function and the file.
+    constexpr long kReceiveBufferSize = 512 * 1024;
+    int result = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, write);
+    result |= curl_easy_setopt(handle, CURLOPT_WRITEDATA, writeData);
+    result |= curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+    result |= curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    result |= curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
+    result |= curl_easy_setopt(handle, CURLOPT_XFERINFODATA, progressData);
+    result |= curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
+    result |= curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    result |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    result |= ApplyTransportSecurity(handle);
+    return result;
+}
+
 std::wstring ErrorText(int code)
 {
     const CURLcode known = code >= 0 && code < CURL_LAST ? static_cast<CURLcode>(code) : CURL_LAST;

@@ -33,6 +33,14 @@ inline constexpr long kMaxRedirects = 20;
 // ("CaFile") when there is one. Returns the OR of the option codes.
 int ApplyTransportSecurity(CURL* handle);
 
+// The options every GET of a package shares: the body to `write` (with `writeData`),
+// progress to `progress` (with `progressData`), HTTP errors failing the transfer, a
+// 60-second connect limit, bounded redirects, no signals (worker threads), certificates
+// verified, and a transfer that receives less than a byte per second for `stallSeconds`
+// ended with code 28. Returns the OR of the option codes.
+int SetReceiveOptions(CURL* handle, curl_write_callback write, void* writeData, curl_xferinfo_callback progress,
+                      void* progressData, long stallSeconds);
+
 // libcurl's text for a result code, also for codes it does not know (negative ones).
 std::wstring ErrorText(int code);
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "download/CurlEasy.h"
+#include "utils/Md5Stream.h"
 
 struct DownloadPartNode {
     static constexpr int32_t kPending = -1;
@@ -24,6 +25,8 @@ struct DownloadPartNode {
     int32_t status = kPending;       // kPending, kComplete, kPartFileError or a libcurl code
     std::atomic<int64_t> received{0}; // bytes on disk; read by the progress of any range
     std::thread thread;              // the range thread, joined before the part goes
+    bool digestWhileWriting = false; // the first range: the file's digest starts with it
+    Utils::Md5Stream digest;         // of the bytes written in this attempt
 
     DownloadPartNode() = default;
     DownloadPartNode(const DownloadPartNode&) = delete;

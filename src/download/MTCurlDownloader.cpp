@@ -20,6 +20,7 @@ constexpr int64_t kMinimumLength = 256;         // 255 bytes or less count as no
 constexpr int kRangeRetryBudget = 12;
 constexpr uint32_t kRangeRetryPauseMs = 400;
 constexpr uint32_t kRangeStartSpacingMs = 100;
+constexpr long kRangeStallSeconds = 5;
 
 std::wstring Wide(const std::string& utf8)
 {
@@ -29,8 +30,7 @@ std::wstring Wide(const std::string& utf8)
 } // namespace
 
 CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)),
-      worker_([this] { Start_Down(this); })
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
 {
     // A new downloader never resumes from an earlier run.
     const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
@@ -41,14 +41,8 @@ CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring
 
 CMTCurlDownloader::~CMTCurlDownloader()
 {
-    stop_.Set();
-    worker_.Stop();
+    StopWork(); // the transfers and pauses watch the stop signal
     ClearParts();
-}
-
-void CMTCurlDownloader::StartDownload()
-{
-    worker_.Start();
 }
 
 uint32_t CMTCurlDownloader::Start_Down(void* downloader)
@@ -128,6 +122,7 @@ void CMTCurlDownloader::SplitIntoParts(const std::string& narrowPath)
         part->end = offset - 1;
         part->handle = Curl::NewHandle();
         part->url = realUrl_;
+        part->digestWhileWriting = i == 0;
         if (part->pos > part->end) {
             part->status = DownloadPartNode::kComplete;
         } else {
@@ -172,21 +167,11 @@ int32_t CMTCurlDownloader::downloadExe(CMTCurlDownloader* self, DownloadPartNode
 {
     const std::string range = std::to_string(part->pos) + "-" + std::to_string(part->end);
     CURL* h = part->handle.get();
-    int code = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    code |= curl_easy_setopt(h, CURLOPT_URL, part->url.c_str());
+    int code = curl_easy_setopt(h, CURLOPT_URL, part->url.c_str());
     code |= curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
     code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    code |= curl_easy_setopt(h, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
-    code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CMTCurlDownloader::WritePart);
-    code |= curl_easy_setopt(h, CURLOPT_WRITEDATA, part);
-    code |= curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    code |= curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CMTCurlDownloader::ProgressCallback);
-    code |= curl_easy_setopt(h, CURLOPT_XFERINFODATA, self);
-    code |= curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
-    code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
-    code |= Curl::ApplyTransportSecurity(h);
-    code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    code |= curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
+    code |= Curl::SetReceiveOptions(h, &CMTCurlDownloader::WritePart, part, &CMTCurlDownloader::ProgressCallback, self,
+                                    kRangeStallSeconds);
     code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
     if (code != 0) return code;
 
@@ -217,6 +202,7 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     const auto offered = static_cast<int64_t>(size * count);
     const int64_t wanted = std::min(offered, part->end - part->pos + 1);
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(wanted), part->file);
+    if (part->digestWhileWriting) part->digest.Update(data, written);
     part->pos += static_cast<int64_t>(written);
     part->received += static_cast<int64_t>(written);
     return written;
@@ -261,10 +247,4 @@ void CMTCurlDownloader::SetLastPercent(double percent)
 {
     std::lock_guard lock(progressLock_);
     lastPercent_ = percent;
-}
-
-void CMTCurlDownloader::Send(int32_t code, double value, const wchar_t* text) const
-{
-    // A downloader being destroyed reports nothing more: its receiver may be going too.
-    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
 }

@@ -15,20 +15,16 @@
 #include <vector>
 
 #include "download/DownloadPartNode.h"
-#include "download/DownloadWorker.h"
-#include "download/Downloader.h"
-#include "download/StopSignal.h"
-#include "utils/InstallEvent.h"
+#include "download/WorkerDownloader.h"
 
-class CMTCurlDownloader : public CDownloader {
+class CMTCurlDownloader : public WorkerDownloader {
 public:
     CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
     // Aborts the transfers, cuts pauses short and joins every thread.
     ~CMTCurlDownloader() override;
 
-    void StartDownload() override;
-
 private:
+    void RunAttempt() override { Start_Down(this); }
     static uint32_t Start_Down(void* downloader);
     bool getRealDownloadUrl(const std::string& narrowUrl);
     void SplitIntoParts(const std::string& narrowPath);
@@ -44,19 +40,13 @@ private:
     void ClearParts();
     double LastPercent();
     void SetLastPercent(double percent);
-    void Send(int32_t code, double value, const wchar_t* text) const;
 
     std::vector<std::unique_ptr<DownloadPartNode>> parts_;
-    InstallEventCallback callback_;
-    std::wstring path_;
-    std::wstring url_;
     std::string realUrl_;
     int64_t fileLength_ = -1;
     std::string expectedMd5_;
+    std::string receivedMd5_; // of the merged file, computed as it was written
     double lastPercent_ = 0.0;
     std::mutex progressLock_; // the progress report, lastPercent_ and lastProgressTime_
     int64_t lastProgressTime_ = 0;
-    bool retryUsed_ = false;
-    StopSignal stop_;
-    DownloadWorker worker_; // last: its thread ends before the members it uses
 };

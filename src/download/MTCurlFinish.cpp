@@ -37,9 +37,18 @@ int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
 {
     SetLastPercent(0.0);
     const std::string mergeTarget = GetPartPath(narrowPath, 0);
+    // The digest of the whole file: the first range's, computed while it arrived (read
+    // again when part of it came from an earlier attempt), then the others as they are
+    // copied, so that the file is not read once more to be verified.
+    Utils::Md5Stream& digest = parts_.front()->digest;
+    const auto firstSize = static_cast<uint64_t>(ExistingFileSize(mergeTarget));
+    if (digest.Size() != firstSize) {
+        digest.Reset();
+        digest.UpdateFromFile(mergeTarget, firstSize);
+    }
     bool merged = true;
     for (size_t i = 1; i < parts_.size(); ++i) {
-        merged = merged && AppendFile(mergeTarget, parts_[i]->partPath);
+        merged = merged && AppendFile(mergeTarget, parts_[i]->partPath, &digest);
         LOG_LINE(L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
     }
     std::error_code ec;
@@ -51,25 +60,22 @@ int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
         LOG_LINE(L"merge failed:%d", failure);
         std::filesystem::remove(narrowPath, ec);
     }
+    receivedMd5_ = digest.Size() == static_cast<uint64_t>(fileLength_) ? digest.HexDigest() : std::string();
     return failure;
 }
 
 void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
 {
-    switch (CheckPackageDigest(expectedMd5_, narrowPath)) {
+    switch (CheckPackageDigest(expectedMd5_, narrowPath, receivedMd5_)) {
     case DigestVerdict::Mismatch: {
         Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl文件md5校验失败");
         std::error_code ec;
         std::filesystem::remove(narrowPath, ec);
         ClearParts();
-        if (retryUsed_) {
-            LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
-            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
-        } else {
-            retryUsed_ = true;
-            LOG_LINE(L"finish recv, md5 chaek failed retry once.");
-            Send(DL_CODE_RETRY, 0.0, L"LibCurl");
-        }
+        const int32_t next = RetryOnceThenFail();
+        if (next == DL_CODE_FAIL) LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
+        else LOG_LINE(L"finish recv, md5 chaek failed retry once.");
+        Send(next, 0.0, L"LibCurl");
         return;
     }
     case DigestVerdict::NoDigest:
@@ -87,12 +93,7 @@ void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowP
 {
     ClearParts();
     if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
-    const double value = static_cast<double>(status);
-    if (retryUsed_) {
-        SetLastPercent(0.0);
-        Send(DL_CODE_FAIL, value, L"LibCurl");
-    } else {
-        retryUsed_ = true;
-        Send(DL_CODE_RETRY, value, L"LibCurl");
-    }
+    const int32_t next = RetryOnceThenFail();
+    if (next == DL_CODE_FAIL) SetLastPercent(0.0);
+    Send(next, static_cast<double>(status), L"LibCurl");
 }

@@ -2,11 +2,12 @@
 
 #include "utils/Md5.h"
 
-DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath)
+DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath,
+                                 const std::string& actualMd5)
 {
     constexpr size_t kDigestLength = 32;
     if (expectedMd5.size() != kDigestLength) return DigestVerdict::NoDigest;
-    const std::string actual = Utils::FileMd5Hex(narrowTargetPath);
+    const std::string actual = actualMd5.empty() ? Utils::FileMd5Hex(narrowTargetPath) : actualMd5;
     // Exact comparison: an upper-case digest in the URL never matches.
     if (actual.size() == kDigestLength && actual != expectedMd5) return DigestVerdict::Mismatch;
     return DigestVerdict::Match;

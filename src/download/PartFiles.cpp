@@ -31,7 +31,7 @@ int64_t ExistingFileSize(const std::string& path)
     return ec ? 0 : static_cast<int64_t>(size);
 }
 
-bool AppendFile(const std::string& target, const std::string& source)
+bool AppendFile(const std::string& target, const std::string& source, Utils::Md5Stream* digest)
 {
     std::unique_ptr<FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
     FILE* out = std::fopen(target.c_str(), "ab");
@@ -42,8 +42,10 @@ bool AppendFile(const std::string& target, const std::string& source)
     // Large blocks: the merge runs at disk speed without holding the file in memory.
     std::vector<char> block(1 << 20);
     bool ok = true;
-    for (size_t n; ok && (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+    for (size_t n; ok && (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;) {
+        if (digest) digest->Update(block.data(), n);
         ok = std::fwrite(block.data(), 1, n, out) == n;
+    }
     ok = ok && !std::ferror(in.get());
     return std::fclose(out) == 0 && ok;
 }

@@ -82,6 +82,8 @@ TEST_F(CurlClientTest, ResumesFromThePartFileAndCountsItsBytes)
     ASSERT_EQ(client.Start(), 0);
     EXPECT_EQ(server.RangeHeaders("pkg.bin"), std::vector<std::string>{"bytes=5000-"});
     EXPECT_TRUE(ReadWholeFile(Target()) == content);
+    // The digest computed while writing covers the resumed bytes too.
+    EXPECT_EQ(client.ReceivedMd5(), Md5Hex(content));
     ASSERT_FALSE(progress.percents.empty());
     EXPECT_GE(progress.percents.front(), 5000.0 * 100.0 / static_cast<double>(content.size()));
 }

@@ -20,11 +20,6 @@ namespace {
 
 constexpr size_t kMiB = 1048576;
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 size_t CountOccurrences(const std::string& text, const std::string& what)
 {
     size_t count = 0;
@@ -65,7 +60,7 @@ TEST_F(CurlDownloaderTest, WithoutADigestTheDownloadCountsAsGood)
     downloader->StartDownload();
     ASSERT_TRUE(events.WaitForEnd());
     EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_SUCCESS}));
-    EXPECT_EQ(events.Events()[1].text, L"curl获取url-md5失败");
+    EXPECT_EQ(events.FirstText(DL_CODE_MD5_ERROR), L"curl获取url-md5失败");
 }
 
 TEST_F(CurlDownloaderTest, AMismatchIsRetriedOnceFromInsideTheEventThenFails)
@@ -79,7 +74,7 @@ TEST_F(CurlDownloaderTest, AMismatchIsRetriedOnceFromInsideTheEventThenFails)
     ASSERT_TRUE(events.WaitForEnd());
     EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_RETRY, DL_CODE_START,
                                                     DL_CODE_MD5_ERROR, DL_CODE_FAIL}));
-    EXPECT_EQ(events.Events()[1].text, L"curl文件md5校验失败");
+    EXPECT_EQ(events.FirstText(DL_CODE_MD5_ERROR), L"curl文件md5校验失败");
     EXPECT_EQ(events.Last().value, 0.0);
     EXPECT_EQ(server.GetCount("pkg.bin"), 2);
 }

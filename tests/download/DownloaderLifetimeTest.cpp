@@ -15,11 +15,6 @@ using namespace TestSupport;
 
 namespace {
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 template <typename Downloader>
 class DownloaderLifetimeTest : public ::testing::Test {};
 

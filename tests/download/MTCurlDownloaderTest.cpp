@@ -18,11 +18,6 @@ namespace {
 
 constexpr int64_t kMiB = 1048576;
 
-std::wstring Wide(const std::string& ascii)
-{
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 class MTCurlDownloaderTest : public ::testing::Test {
 protected:
     std::unique_ptr<CMTCurlDownloader> MakeDownloader(const std::string& url)
@@ -94,6 +89,12 @@ TEST_F(MTCurlDownloaderTest, ALengthOf255BytesCountsAsNone)
     EXPECT_EQ(server.GetCount("pkg.bin"), 0);
 }
 
+TEST_F(MTCurlDownloaderTest, ARedirectLoopFailsAtOnce)
+{
+    RunToEnd(server.RedirectLoopUrl());
+    EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_FAIL}));
+}
+
 TEST_F(MTCurlDownloaderTest, WithoutProbingThereIsNoDownload)
 {
     InstallerConfig::Instance().ProbeRealUrl = false;
@@ -131,7 +132,7 @@ TEST_F(MTCurlDownloaderTest, DigestRule)
         }
         EXPECT_EQ(recorder.Codes(), c.codes);
         if (c.codes[1] == DL_CODE_MD5_ERROR) {
-            EXPECT_EQ(recorder.Events()[1].text, c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
+            EXPECT_EQ(recorder.FirstText(DL_CODE_MD5_ERROR), c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
         }
         // A corrupt package is deleted.
         EXPECT_EQ(std::filesystem::exists(Target()), c.matching);
@@ -156,6 +157,17 @@ TEST_F(MTCurlDownloaderTest, AFailedRangeResumesAndTheCompleteOneIsNotAskedForAg
     EXPECT_EQ(std::count(ranges.begin(), ranges.end(), "bytes=0-13107199"), 1);
     EXPECT_EQ(ranges.back(), "bytes=13108200-26214399");
     EXPECT_TRUE(ReadWholeFile(Target()) == content);
+    // Progress rose during the stall, in steps of at least one point, across both attempts.
+    double last = 0.0;
+    int reports = 0;
+    for (const auto& event : events.Events()) {
+        if (event.code != DL_CODE_PROGRESS) continue;
+        EXPECT_GE(event.value - last, 0.01);
+        EXPECT_LE(event.value, 1.0);
+        last = event.value;
+        ++reports;
+    }
+    EXPECT_GT(reports, 0);
 }
 
 TEST_F(MTCurlDownloaderTest, BothRangesFailingAreRetriedOnceWithTheFirstRangesStatus)

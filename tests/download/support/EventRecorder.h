@@ -49,6 +49,13 @@ public:
             if (event.code != DL_CODE_PROGRESS) codes.push_back(event.code);
         return codes;
     }
+    // The text of the first event with this code ("" when there is none).
+    std::wstring FirstText(int32_t code) const
+    {
+        for (const auto& event : Events())
+            if (event.code == code) return event.text;
+        return L"";
+    }
     RecordedEvent Last() const
     {
         std::lock_guard lock(mutex_);

@@ -1,7 +1,6 @@
 #include "download/support/LoopbackServer.h"
 
 #include <httplib.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 
 #include "download/support/TestCertificates.h"
+#include "utils/Md5Stream.h"
 
 namespace TestSupport {
 namespace {
@@ -56,6 +56,9 @@ void LoopbackServer::Install()
     auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
         res.set_redirect(FinalUrl(req.matches[1]), 302);
     };
+    auto page = [this](const httplib::Request& req, httplib::Response& res) { ServePage(req.matches[1], req, res); };
+    server_->Get("/page/(.+)", page);
+    server_->Post("/page/(.+)", page);
     // HEAD requests reach the GET handlers too.
     server_->Get("/dl/(.+)", redirect);
     server_->Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
@@ -110,6 +113,43 @@ void LoopbackServer::SetHeadStatus(const std::string& name, int status)
     packages_.at(name)->headStatus = status;
 }
 
+void LoopbackServer::SetPage(const std::string& name, Page page)
+{
+    std::lock_guard lock(mutex_);
+    pages_[name] = std::move(page);
+}
+
+std::vector<SeenRequest> LoopbackServer::PageRequests(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = pageRequests_.find(name);
+    return found == pageRequests_.end() ? std::vector<SeenRequest>() : found->second;
+}
+
+void LoopbackServer::ServePage(const std::string& name, const httplib::Request& req, httplib::Response& res)
+{
+    Page page;
+    {
+        std::lock_guard lock(mutex_);
+        SeenRequest seen{req.method, req.body, {}};
+        for (const auto& [key, value] : req.headers) {
+            std::string lower = key;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            seen.headers[lower] = value;
+        }
+        pageRequests_[name].push_back(std::move(seen));
+        const auto found = pages_.find(name);
+        if (found == pages_.end()) {
+            res.status = 404;
+            return;
+        }
+        page = found->second;
+    }
+    res.status = page.status;
+    for (const auto& [key, value] : page.headers) res.set_header(key.c_str(), value);
+    res.set_content(page.echoRequestBody ? req.body : page.body, page.contentType.c_str());
+}
+
 int LoopbackServer::GetCount(const std::string& name) const
 {
     std::lock_guard lock(mutex_);
@@ -122,17 +162,19 @@ std::vector<std::string> LoopbackServer::RangeHeaders(const std::string& name) c
     return packages_.at(name)->ranges;
 }
 
+std::shared_ptr<LoopbackServer::Package> LoopbackServer::FindPackage(const std::string& name) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = packages_.find(name);
+    return found == packages_.end() ? nullptr : found->second;
+}
+
 void LoopbackServer::ServeHead(const std::string& name, httplib::Response& res)
 {
-    std::shared_ptr<Package> package;
-    {
-        std::lock_guard lock(mutex_);
-        const auto found = packages_.find(name);
-        if (found == packages_.end()) {
-            res.status = 404;
-            return;
-        }
-        package = found->second;
+    const std::shared_ptr<Package> package = FindPackage(name);
+    if (!package) {
+        res.status = 404;
+        return;
     }
     if (package->headStatus != 200) {
         res.status = package->headStatus;
@@ -143,16 +185,14 @@ void LoopbackServer::ServeHead(const std::string& name, httplib::Response& res)
 
 void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& req, httplib::Response& res)
 {
-    std::shared_ptr<Package> package;
+    const std::shared_ptr<Package> package = FindPackage(name);
+    if (!package) {
+        res.status = 404;
+        return;
+    }
     std::optional<Fault> fault;
     {
         std::lock_guard lock(mutex_);
-        const auto found = packages_.find(name);
-        if (found == packages_.end()) {
-            res.status = 404;
-            return;
-        }
-        package = found->second;
         ++package->gets;
         package->ranges.push_back(req.get_header_value("Range"));
         const int64_t rangeStart = req.ranges.empty() ? 0 : req.ranges.front().first;
@@ -243,16 +283,9 @@ std::string MakeContent(size_t size, uint32_t seed)
 
 std::string Md5Hex(const std::string& data)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    Utils::Md5Stream digest;
+    digest.Update(data.data(), data.size());
+    return digest.HexDigest();
 }
 
 } // namespace TestSupport

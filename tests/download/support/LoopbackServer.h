@@ -38,6 +38,22 @@ enum class FaultKind {
     Overlong,   // answer a range with `bytes` bytes more than it asked for
 };
 
+// A page at /page/<name>, for GET and POST.
+struct Page {
+    int status = 200;
+    std::string contentType = "text/html; charset=UTF-8";
+    std::vector<std::pair<std::string, std::string>> headers; // Set-Cookie may come twice
+    std::string body;
+    bool echoRequestBody = false; // the body is the request's
+};
+
+// What a page was asked: method, body and headers (names in lower case).
+struct SeenRequest {
+    std::string method;
+    std::string body;
+    std::map<std::string, std::string> headers;
+};
+
 struct Fault {
     FaultKind kind;
     int64_t bytes = 0;
@@ -70,6 +86,10 @@ public:
     // HEAD requests of the final URL get this status without a length.
     void SetHeadStatus(const std::string& name, int status);
 
+    void SetPage(const std::string& name, Page page);
+    std::string PageUrl(const std::string& name) const { return BaseUrl() + "/page/" + name; }
+    std::vector<SeenRequest> PageRequests(const std::string& name) const;
+
     int GetCount(const std::string& name) const;
     // The Range headers of the package's GETs, in order ("" for a GET without one).
     std::vector<std::string> RangeHeaders(const std::string& name) const;
@@ -87,6 +107,8 @@ private:
 
     void Install();
     void Run();
+    std::shared_ptr<Package> FindPackage(const std::string& name) const;
+    void ServePage(const std::string& name, const httplib::Request& req, httplib::Response& res);
     void ServeHead(const std::string& name, httplib::Response& res);
     void ServeGet(const std::string& name, const httplib::Request& req, httplib::Response& res);
     void ServeBody(std::shared_ptr<const Package> package, std::optional<Fault> fault, httplib::Response& res);
@@ -102,6 +124,8 @@ private:
     std::condition_variable stopping_;
     bool stopped_ = false;
     std::map<std::string, std::shared_ptr<Package>> packages_;
+    std::map<std::string, Page> pages_;
+    std::map<std::string, std::vector<SeenRequest>> pageRequests_;
 };
 
 // Bytes that differ from block to block, made quickly.

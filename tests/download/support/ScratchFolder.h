@@ -37,6 +37,12 @@ private:
 
 namespace TestSupport {
 
+// A URL or path of ASCII characters as a wide string.
+inline std::wstring Wide(const std::string& ascii)
+{
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
 inline std::string ReadWholeFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,24 @@
+#include "download/WorkerDownloader.h"
+
+WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
+    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), worker_([this] { RunAttempt(); })
+{
+}
+
+WorkerDownloader::~WorkerDownloader()
+{
+    StopWork(); // normally done already by the derived destructor
+}
+
+void WorkerDownloader::Send(int32_t code, double value, const wchar_t* text) const
+{
+    // A downloader being destroyed reports nothing more: its receiver may be going too.
+    if (callback_ && !stop_.IsSet()) callback_(code, value, text);
+}
+
+int32_t WorkerDownloader::RetryOnceThenFail()
+{
+    if (retryUsed_) return DL_CODE_FAIL;
+    retryUsed_ = true;
+    return DL_CODE_RETRY;
+}

@@ -1,0 +1,69 @@
+#include "utils/Md5Stream.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace Utils {
+
+void Md5Stream::ContextDeleter::operator()(evp_md_ctx_st* context) const
+{
+    EVP_MD_CTX_free(context);
+}
+
+Md5Stream::Md5Stream() : context_(EVP_MD_CTX_new())
+{
+    Reset();
+}
+
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::Reset()
+{
+    size_ = 0;
+    failed_ = !context_ || EVP_DigestInit_ex(context_.get(), EVP_md5(), nullptr) != 1;
+}
+
+void Md5Stream::Update(const void* data, size_t size)
+{
+    if (size == 0) return;
+    if (failed_ || EVP_DigestUpdate(context_.get(), data, size) != 1) failed_ = true;
+    size_ += size;
+}
+
+bool Md5Stream::UpdateFromFile(const std::string& path, uint64_t length)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::vector<unsigned char> block(1 << 20);
+    uint64_t left = length;
+    while (file && left > 0) {
+        const size_t n = std::fread(block.data(), 1, static_cast<size_t>(std::min<uint64_t>(left, block.size())), file.get());
+        if (n == 0) break;
+        Update(block.data(), n);
+        left -= n;
+    }
+    if (left == 0) return true;
+    Reset();
+    return false;
+}
+
+std::string Md5Stream::HexDigest() const
+{
+    if (failed_) return {};
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> copy(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!copy || EVP_MD_CTX_copy_ex(copy.get(), context_.get()) != 1 ||
+        EVP_DigestFinal_ex(copy.get(), digest, &length) != 1)
+        return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+} // namespace Utils
