@@ -7,10 +7,7 @@
 #include "app/config/TempFolder.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
-#if __has_include("download/SystemHttpDownloader.h")
 #include "download/SystemHttpDownloader.h"
-#define HAVE_SYSTEM_HTTP 1
-#endif
 #include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 #include "install/PreviousInstallation.h"
@@ -97,9 +94,7 @@ std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wst
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
     switch (InstallerConfig::Instance().DownloadType) {
-#ifdef HAVE_SYSTEM_HTTP
     case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath);
-#endif
     case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath);
     default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath);
     }

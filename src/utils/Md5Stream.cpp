@@ -32,20 +32,24 @@ void Md5Stream::Update(const void* data, size_t size)
     size_ += size;
 }
 
-bool Md5Stream::UpdateFromFile(const std::string& path, uint64_t length)
+bool Md5Stream::UpdateFromFile(const std::string& path, std::optional<uint64_t> length)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        Reset();
+        return false;
+    }
     std::vector<unsigned char> block(1 << 20);
-    uint64_t left = length;
-    while (file && left > 0) {
+    uint64_t left = length.value_or(UINT64_MAX);
+    while (left > 0) {
         const size_t n = std::fread(block.data(), 1, static_cast<size_t>(std::min<uint64_t>(left, block.size())), file.get());
         if (n == 0) break;
         Update(block.data(), n);
         left -= n;
     }
-    if (left == 0) return true;
-    Reset();
-    return false;
+    const bool complete = length ? left == 0 : !std::ferror(file.get());
+    if (!complete) Reset();
+    return complete;
 }
 
 std::string Md5Stream::HexDigest() const

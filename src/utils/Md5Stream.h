@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct evp_md_ctx_st;
@@ -19,9 +20,9 @@ public:
 
     void Reset();
     void Update(const void* data, size_t size);
-    // Feeds the first `length` bytes of a file; false (and the stream reset) when they
-    // cannot all be read.
-    bool UpdateFromFile(const std::string& path, uint64_t length);
+    // Feeds the first `length` bytes of a file, or all of it; false (and the stream
+    // reset) when they cannot all be read.
+    bool UpdateFromFile(const std::string& path, std::optional<uint64_t> length = std::nullopt);
     uint64_t Size() const { return size_; }
     // 32 lowercase hex digits of what was fed so far; empty when the digest failed.
     std::string HexDigest() const;

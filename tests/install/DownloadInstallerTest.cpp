@@ -10,6 +10,7 @@
 #include "app/config/InstallerConfig.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
+#include "download/SystemHttpDownloader.h"
 #include "download/support/LoopbackServer.h"
 #include "install/CDownloadInstaller.h"
 #include "support/UserEnvironment.h"
@@ -95,16 +96,17 @@ TEST_F(DownloadInstallerTest, ThePackagePathIsInTheInstallDirectory)
 TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
 {
     const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
-    for (int type : {3, 5}) {
+    for (int type : {2, 3, 5}) {
         InstallerConfig::Instance().DownloadType = type;
         SequenceRecorder events;
         CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true);
-        installer.SetInstallParameters(url, L"", L"", Dir(type == 3 ? "three" : "five"), true, true, false, false, L"");
+        installer.SetInstallParameters(url, L"", L"", Dir(("type" + std::to_string(type)).c_str()), true, true, false, false, L"");
         installer.Start();
         ASSERT_TRUE(events.WaitForEnds(1));
         EXPECT_THAT(events.Codes(), testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
         const CDownloader* first = installer.Downloader();
-        if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
+        if (type == 2) EXPECT_NE(dynamic_cast<const SystemHttpDownloader*>(first), nullptr);
+        else if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
         else EXPECT_NE(dynamic_cast<const CCurlDownloader*>(first), nullptr);
 
         InstallerConfig::Instance().DownloadType = type == 3 ? 1 : 3; // too late to matter
