@@ -1,41 +1,15 @@
 #pragma once
-// A private folder for one test (mkdtemp), removed with everything in it.
+// The shared scratch folder and file helpers, under the names the download suites use.
 
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
+#include <fstream>
 #include <string>
 
-namespace TestSupport {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessaly-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-} // namespace TestSupport
-
-#include <fstream>
-#include <iterator>
+#include "support/ScratchFolder.h"
 
 namespace TestSupport {
+
+using ScratchFolder = testing_support::ScratchFolder;
 
 // A URL or path of ASCII characters as a wide string.
 inline std::wstring Wide(const std::string& ascii)
@@ -45,8 +19,7 @@ inline std::wstring Wide(const std::string& ascii)
 
 inline std::string ReadWholeFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing_support::ReadFile(path);
 }
 
 inline void WriteWholeFile(const std::filesystem::path& path, const std::string& content)
