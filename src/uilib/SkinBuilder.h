@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "uilib/XmlDocument.h"
+#include "uilib/XmlNode.h"
 
 namespace SkinUI {
 
