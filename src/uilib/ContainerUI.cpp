@@ -73,7 +73,7 @@ int CContainerUI::GetCount() const
 
 bool CContainerUI::Add(CControlUI* control)
 {
-    return AddAt(control, GetCount());
+    return CContainerUI::AddAt(control, GetCount());
 }
 
 bool CContainerUI::AddAt(CControlUI* control, int index)
@@ -104,7 +104,7 @@ bool CContainerUI::Remove(CControlUI* control, bool keepAlive)
 {
     const int index = GetItemIndex(control);
     if (index < 0) return false;
-    return RemoveAt(index, keepAlive);
+    return CContainerUI::RemoveAt(index, keepAlive);
 }
 
 bool CContainerUI::RemoveAt(int index, bool keepAlive)
