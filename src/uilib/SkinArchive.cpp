@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Utf8Locale.h"
 #include "utils/StringUtils.h"
 
 namespace SkinUI {
@@ -19,8 +20,6 @@ struct ReaderCloser {
 
 std::wstring EntryName(archive_entry* entry)
 {
-    // The wide accessor does not depend on the locale; the narrow one fails on
-    // non-ASCII names in the C locale.
     if (const wchar_t* wide = archive_entry_pathname_w(entry)) return wide;
     if (const char* utf8 = archive_entry_pathname_utf8(entry)) return Utils::MultiByteToWide(utf8, Utils::CP_UTF8);
     return {};
@@ -54,6 +53,8 @@ bool ReadEntryData(archive* reader, SkinArchive::Entry& entry, uint64_t& total)
 std::unique_ptr<SkinArchive> SkinArchive::Open(std::span<const uint8_t> bytes, Format format)
 {
     if (bytes.empty()) return nullptr;
+    // Entry names are converted through the locale; in the C locale non-ASCII names fail.
+    const platform::ScopedUtf8Locale utf8;
     std::unique_ptr<archive, ReaderCloser> reader(archive_read_new());
     if (format == Format::SevenZip)
         archive_read_support_format_7zip(reader.get());

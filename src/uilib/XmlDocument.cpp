@@ -177,10 +177,13 @@ bool CXmlDocument::ParseAttributeValue(uint32_t& pos)
     // The value is decoded over its own text, starting at the opening quote, and ends with
     // a zero; what remains up to the closing quote becomes blanks.
     const uint32_t quote = pos;
+    const uint32_t end = static_cast<uint32_t>(m_text.size() - 1);
+    uint32_t close = quote + 1;
+    while (close < end && m_text[close] != L'"') ++close;
+    if (close >= end) return Fail(L"Error while parsing attribute string", quote);
     uint32_t write = quote;
     uint32_t read = quote + 1;
-    const uint32_t end = static_cast<uint32_t>(m_text.size() - 1);
-    while (read < end && m_text[read] != L'"') {
+    while (read < close) {
         size_t length = 0;
         if (m_text[read] == L'&') {
             if (const wchar_t c = MatchEntity(m_text, read, length)) {
@@ -191,7 +194,6 @@ bool CXmlDocument::ParseAttributeValue(uint32_t& pos)
         }
         m_text[write++] = m_text[read++];
     }
-    if (read >= end) return Fail(L"Error while parsing attribute string", quote);
     m_text[write++] = L'\0';
     while (write <= read) m_text[write++] = L' ';
     pos = read + 1;
@@ -204,10 +206,9 @@ bool CXmlDocument::ParseAttributes(uint32_t& pos)
     for (;;) {
         SkipWhitespace(pos);
         if (pos >= end || m_text[pos] == L'/' || m_text[pos] == L'>') return true;
-        const uint32_t nameStart = pos;
         SkipIdentifier(pos);
         SkipWhitespace(pos);
-        if (pos >= end || m_text[pos] != L'=') return Fail(L"Error while parsing attributes", nameStart);
+        if (pos >= end || m_text[pos] != L'=') return Fail(L"Error while parsing attributes", pos);
         m_text[pos++] = L' ';
         SkipWhitespace(pos);
         if (pos >= end || m_text[pos] != L'"') return Fail(L"Expected attribute value", pos);
@@ -256,6 +257,14 @@ bool CXmlDocument::CloseElement(uint32_t element, uint32_t& pos)
 }
 
 bool CXmlDocument::Parse()
+{
+    // A failed parse leaves no tree behind, only its error.
+    if (ParseElements()) return true;
+    m_elements.clear();
+    return false;
+}
+
+bool CXmlDocument::ParseElements()
 {
     m_elements.clear();
     m_elements.reserve(500);

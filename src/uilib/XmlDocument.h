@@ -49,6 +49,7 @@ public:
 private:
     void Release();
     bool Parse();
+    bool ParseElements();
     bool ParseAttributes(uint32_t& pos);
     bool ParseAttributeValue(uint32_t& pos);
     // The element text from pos up to '<': false at the end of the text or a stray zero.

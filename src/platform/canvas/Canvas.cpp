@@ -130,6 +130,16 @@ PixelImage Canvas::Snapshot() const
     return image;
 }
 
+void Canvas::Clear(uint32_t argb)
+{
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    SetSourceColor(cr, argb);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 void Canvas::PushClip(const Rect& rect)
 {
     cairo_save(impl_->cr);

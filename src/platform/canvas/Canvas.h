@@ -40,6 +40,9 @@ public:
     // The pixels as an image (a copy), e.g. to draw one canvas onto another.
     PixelImage Snapshot() const;
 
+    // Every pixel (within the clip) becomes the colour, without blending.
+    void Clear(uint32_t argb = 0);
+
     // Clips nest: each push narrows the current clip until the matching pop.
     void PushClip(const Rect& rect);
     void PushRoundClip(const Rect& rect, int ellipseWidth, int ellipseHeight);
