@@ -92,6 +92,7 @@ std::unique_ptr<SkinArchive> SkinArchive::Open(std::span<const uint8_t> bytes, F
 std::unique_ptr<SkinArchive> SkinArchive::OpenFile(const std::filesystem::path& path, Format format)
 {
     std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxTotalBytes) return nullptr;
     std::ifstream in(path, std::ios::binary);

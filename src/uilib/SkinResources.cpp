@@ -36,11 +36,13 @@ SkinArchive::Format CurrentFormat()
 SkinFile ReadPlainFile(const std::string& path, uint64_t sizeLimit)
 {
     SkinFile file;
-    std::ifstream in(path, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) return file;
+    // Only regular files: a pipe or device could block or never end.
+    if (!std::filesystem::is_regular_file(path, ec)) return file;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return file;
     if (size == 0) return {SkinFileStatus::Empty, {}};
     if (size > sizeLimit) return {SkinFileStatus::TooLarge, {}};
     file.bytes.resize(size);
