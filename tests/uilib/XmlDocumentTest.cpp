@@ -210,3 +210,18 @@ TEST(XmlDocument, ReloadReleasesThePreviousDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XmlDocument, FourMebibytesOfAttributesParse)
+{
+    std::wstring markup = L"<A";
+    while (markup.size() < (4u << 20)) markup += L" name=\"v&amp;lue\"";
+    markup += L"/>";
+    SkinUI::CXmlDocument doc;
+    ASSERT_TRUE(doc.Load(markup));
+    EXPECT_EQ(doc.GetRoot().GetAttributeCount(), 64u);
+    EXPECT_EQ(doc.GetRoot().GetAttributeValue(63), L"v&lue");
+}
+
+} // namespace

@@ -58,3 +58,10 @@ Size MeasureText(const TextFont& font, std::wstring_view text, int maxWidth, uns
 }
 
 } // namespace platform
+
+// fontconfig keeps its font caches for the life of the process; the leak checker of
+// sanitizer builds would report them at exit. Any program that draws text links this file.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
