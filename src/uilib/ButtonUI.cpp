@@ -117,16 +117,15 @@ void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
     else CLabelUI::SetAttribute(name, value);
 }
 
+unsigned WithFocusAndEnabledBits(unsigned state, const CControlUI& control)
+{
+    state = control.IsFocused() ? (state | UISTATE_FOCUSED) : (state & ~UISTATE_FOCUSED);
+    return control.IsEnabled() ? (state & ~UISTATE_DISABLED) : (state | UISTATE_DISABLED);
+}
+
 void CButtonUI::RefreshStateBits()
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    m_uButtonState = WithFocusAndEnabledBits(m_uButtonState, *this);
 }
 
 bool CButtonUI::DrawIfSet(Canvas& dc, TDrawInfo& info)

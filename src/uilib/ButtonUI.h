@@ -13,6 +13,9 @@ inline constexpr unsigned UISTATE_HOT = 0x08;
 inline constexpr unsigned UISTATE_PUSHED = 0x10;
 inline constexpr unsigned UISTATE_CAPTURED = 0x40;
 
+// The state with its focused and disabled bits set from the control.
+unsigned WithFocusAndEnabledBits(unsigned state, const CControlUI& control);
+
 class CButtonUI : public CLabelUI {
 public:
     CButtonUI();

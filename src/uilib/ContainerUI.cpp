@@ -210,6 +210,36 @@ RECT CContainerUI::ClientArea() const
     return rc;
 }
 
+SIZE CContainerUI::AvailableSize(const RECT& client) const
+{
+    SIZE available{client.Width(), client.Height()};
+    if (IsBarVisible(m_pHorizontalScrollBar)) available.cx += m_pHorizontalScrollBar->GetScrollRange();
+    if (IsBarVisible(m_pVerticalScrollBar)) available.cy += m_pVerticalScrollBar->GetScrollRange();
+    return available;
+}
+
+int CContainerUI::BoundWidth(const CControlUI* child)
+{
+    return child->GetFixedWidth() < 1 ? child->GetMaxWidth() : child->GetFixedWidth();
+}
+
+int CContainerUI::BoundHeight(const CControlUI* child)
+{
+    return child->GetFixedHeight() < 1 ? child->GetMaxHeight() : child->GetFixedHeight();
+}
+
+void CContainerUI::ForEachPlacedChild(const std::function<void(CControlUI*)>& place)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI* child = m_items[static_cast<size_t>(i)];
+        if (!child->IsVisible()) continue;
+        if (child->IsFloat())
+            PlaceFloatingChild(i);
+        else
+            place(child);
+    }
+}
+
 void CContainerUI::PlaceFloatingChild(int index)
 {
     CControlUI* child = GetItemAt(index);
@@ -298,17 +328,11 @@ void CContainerUI::SetPos(RECT rc, bool invalidate)
     RECT client = ClientArea();
     const SIZE scroll = GetScrollPos();
     client.Offset(-scroll.cx, -scroll.cy);
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = m_items[static_cast<size_t>(i)];
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloatingChild(i);
-            continue;
-        }
+    ForEachPlacedChild([&](CControlUI* child) {
         const int width = std::clamp(client.Width(), child->GetMinWidth(), child->GetMaxWidth());
         const int height = std::clamp(client.Height(), child->GetMinHeight(), child->GetMaxHeight());
         child->SetPos(RECT{client.left, client.top, client.left + width, client.top + height}, false);
-    }
+    });
 }
 
 void CContainerUI::Move(SIZE offset, bool invalidate)

@@ -2,6 +2,7 @@
 // The base of every control that holds children: the child list, inset, child padding and
 // alignment, painting and searching of children, optional scroll bars.
 
+#include <functional>
 #include <vector>
 
 #include "uilib/ControlUI.h"
@@ -87,6 +88,15 @@ public:
 protected:
     // The item rectangle without the inset and the visible scroll bars.
     RECT ClientArea() const;
+    // The space the stacking layouts share out: the client area plus the range of each
+    // visible scroll bar.
+    SIZE AvailableSize(const RECT& client) const;
+    // A child's fixed width (height), or its maximum when it has none.
+    static int BoundWidth(const CControlUI* child);
+    static int BoundHeight(const CControlUI* child);
+    // Visits the visible children in order; floating ones are placed by PlaceFloatingChild
+    // instead, the others handed to place.
+    void ForEachPlacedChild(const std::function<void(CControlUI*)>& place);
     bool IsBarVisible(const CScrollBarUI* bar) const;
     void DestroyChild(CControlUI* control);
     void ApplyScrollBarStyle(bool vertical, std::wstring_view list);

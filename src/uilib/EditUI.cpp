@@ -52,14 +52,7 @@ void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 
 void CEditUI::PaintStateImage(Canvas& dc)
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    m_uButtonState = WithFocusAndEnabledBits(m_uButtonState, *this);
 
     TDrawInfo* state = nullptr;
     if (m_uButtonState & UISTATE_DISABLED) state = &m_diDisabled;

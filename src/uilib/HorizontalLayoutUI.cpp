@@ -14,12 +14,6 @@ void* CHorizontalLayoutUI::GetInterface(std::wstring_view name)
     return name == L"HorizontalLayout" ? this : CContainerUI::GetInterface(name);
 }
 
-void CHorizontalLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)
-{
-    // The draggable separator (sepwidth, sepimm) is not offered; such names stay custom.
-    CContainerUI::SetAttribute(name, value);
-}
-
 void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
 {
     CControlUI::SetPos(rcPos, invalidate);
@@ -30,12 +24,7 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     }
     const bool hbar = IsBarVisible(m_pHorizontalScrollBar);
     const bool vbar = IsBarVisible(m_pVerticalScrollBar);
-    SIZE available{rc.Width(), rc.Height()};
-    if (hbar) available.cx += m_pHorizontalScrollBar->GetScrollRange();
-    if (vbar) available.cy += m_pVerticalScrollBar->GetScrollRange();
-
-    const auto boundWidth = [](CControlUI* c) { return c->GetFixedWidth() < 1 ? c->GetMaxWidth() : c->GetFixedWidth(); };
-    const auto boundHeight = [](CControlUI* c) { return c->GetFixedHeight() < 1 ? c->GetMaxHeight() : c->GetFixedHeight(); };
+    SIZE available = AvailableSize(rc);
 
     // Measuring pass: a child without a fixed width always stretches and is not measured.
     int stretchCount = 0;
@@ -50,8 +39,8 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
             ++stretchCount;
             size = SIZE{0, child->GetFixedHeight()};
         } else {
-            size = child->MeasureSize(SIZE{std::min(boundWidth(child), available.cx),
-                                           std::min(boundHeight(child), available.cy - pad.top - pad.bottom)});
+            size = child->MeasureSize(SIZE{std::min(BoundWidth(child), available.cx),
+                                           std::min(BoundHeight(child), available.cy - pad.top - pad.bottom)});
             if (size.cx == 0)
                 ++stretchCount;
             else
@@ -73,20 +62,14 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     int placed = 0;
     int stretched = 0;
     int requiredWidth = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = m_items[static_cast<size_t>(i)];
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloatingChild(i);
-            continue;
-        }
+    ForEachPlacedChild([&](CControlUI* child) {
         ++placed;
         const RECT pad = child->GetPadding();
         available.cx -= pad.left;
         remainingFixed -= pad.left + pad.right;
         if (placed > 1) remainingFixed -= m_iChildPadding;
-        const int ch = std::min(boundHeight(child), available.cy - pad.top - pad.bottom);
-        SIZE size = child->MeasureSize(SIZE{std::min(boundWidth(child), available.cx), ch});
+        const int ch = std::min(BoundHeight(child), available.cy - pad.top - pad.bottom);
+        SIZE size = child->MeasureSize(SIZE{std::min(BoundWidth(child), available.cx), ch});
         if (child->GetFixedWidth() != 0 && size.cx != 0) {
             size.cx = std::clamp(size.cx, child->GetMinWidth(), child->GetMaxWidth());
             remainingFixed -= size.cx;
@@ -121,7 +104,7 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
         x += pad.left + size.cx + pad.right + m_iChildPadding;
         requiredWidth += pad.left + size.cx + pad.right;
         available.cx -= size.cx + pad.right + m_iChildPadding;
-    }
+    });
     requiredWidth += m_iChildPadding * (count - 1);
     UpdateScrollBars(rc, requiredWidth, requiredHeight);
 }

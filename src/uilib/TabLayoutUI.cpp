@@ -99,14 +99,9 @@ void CTabLayoutUI::SetPos(RECT rcPos, bool invalidate)
     CControlUI::SetPos(rcPos, invalidate);
     const RECT rc{m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
                   m_rcItem.bottom - m_rcInset.bottom};
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = m_items[static_cast<size_t>(i)];
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloatingChild(i);
-            continue;
-        }
-        if (i != m_iCurSel) continue;
+    CControlUI* selected = GetItemAt(m_iCurSel);
+    ForEachPlacedChild([&](CControlUI* child) {
+        if (child != selected) return;
         const RECT pad = child->GetPadding();
         const SIZE available{rc.Width() - pad.left - pad.right, rc.Height() - pad.top - pad.bottom};
         SIZE size = child->MeasureSize(available);
@@ -117,7 +112,7 @@ void CTabLayoutUI::SetPos(RECT rcPos, bool invalidate)
         const int left = rc.left + pad.left;
         const int top = rc.top + pad.top;
         child->SetPos(RECT{left, top, left + size.cx, top + size.cy}, false);
-    }
+    });
 }
 
 void CTabLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)

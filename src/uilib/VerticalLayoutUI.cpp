@@ -14,12 +14,6 @@ void* CVerticalLayoutUI::GetInterface(std::wstring_view name)
     return name == L"VerticalLayout" ? this : CContainerUI::GetInterface(name);
 }
 
-void CVerticalLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)
-{
-    // The draggable separator (sepheight, sepimm) is not offered; such names stay custom.
-    CContainerUI::SetAttribute(name, value);
-}
-
 void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
 {
     CControlUI::SetPos(rcPos, invalidate);
@@ -30,12 +24,7 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     }
     const bool hbar = IsBarVisible(m_pHorizontalScrollBar);
     const bool vbar = IsBarVisible(m_pVerticalScrollBar);
-    SIZE available{rc.Width(), rc.Height()};
-    if (hbar) available.cx += m_pHorizontalScrollBar->GetScrollRange();
-    if (vbar) available.cy += m_pVerticalScrollBar->GetScrollRange();
-
-    const auto boundWidth = [](CControlUI* c) { return c->GetFixedWidth() < 1 ? c->GetMaxWidth() : c->GetFixedWidth(); };
-    const auto boundHeight = [](CControlUI* c) { return c->GetFixedHeight() < 1 ? c->GetMaxHeight() : c->GetFixedHeight(); };
+    SIZE available = AvailableSize(rc);
 
     // Measuring pass.
     int stretchCount = 0;
@@ -45,8 +34,8 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     for (CControlUI* child : m_items) {
         if (!child->IsVisible() || child->IsFloat()) continue;
         const RECT pad = child->GetPadding();
-        SIZE size = child->MeasureSize(SIZE{std::min(boundWidth(child), available.cx - pad.left - pad.right),
-                                            std::min(boundHeight(child), available.cy)});
+        SIZE size = child->MeasureSize(SIZE{std::min(BoundWidth(child), available.cx - pad.left - pad.right),
+                                            std::min(BoundHeight(child), available.cy)});
         if (size.cy != 0)
             size.cy = std::clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
         else
@@ -67,20 +56,14 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     int placed = 0;
     int stretched = 0;
     int requiredHeight = 0;
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = m_items[static_cast<size_t>(i)];
-        if (!child->IsVisible()) continue;
-        if (child->IsFloat()) {
-            PlaceFloatingChild(i);
-            continue;
-        }
+    ForEachPlacedChild([&](CControlUI* child) {
         ++placed;
         const RECT pad = child->GetPadding();
         available.cy -= pad.top;
-        const int cw = std::min(boundWidth(child), available.cx - pad.left - pad.right);
+        const int cw = std::min(BoundWidth(child), available.cx - pad.left - pad.right);
         remainingFixed -= pad.top + pad.bottom;
         if (placed > 1) remainingFixed -= m_iChildPadding;
-        SIZE size = child->MeasureSize(SIZE{cw, std::min(boundHeight(child), available.cy)});
+        SIZE size = child->MeasureSize(SIZE{cw, std::min(BoundHeight(child), available.cy)});
         if (size.cy != 0) {
             size.cy = std::clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
             remainingFixed -= size.cy;
@@ -115,7 +98,7 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
         y += pad.top + size.cy + pad.bottom + m_iChildPadding;
         requiredHeight += pad.top + size.cy + pad.bottom;
         available.cy -= size.cy + pad.bottom + m_iChildPadding;
-    }
+    });
     requiredHeight += m_iChildPadding * (count - 1);
     UpdateScrollBars(rc, requiredWidth, requiredHeight);
 }

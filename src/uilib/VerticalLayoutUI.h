@@ -1,6 +1,8 @@
 #pragma once
 // Stacks its children top to bottom. A child without a fixed height stretches only when
 // it measures a height of 0; stretching children share what the others leave.
+// The draggable separator (sepheight, sepimm) is not offered; such names stay custom
+// attributes.
 
 #include "uilib/ContainerUI.h"
 
@@ -11,7 +13,6 @@ public:
     std::wstring_view GetClass() const override;
     void* GetInterface(std::wstring_view name) override;
     void SetPos(RECT rc, bool invalidate = true) override;
-    void SetAttribute(std::wstring_view name, std::wstring_view value) override;
 };
 
 } // namespace SkinUI

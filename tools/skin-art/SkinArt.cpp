@@ -113,6 +113,27 @@ void Glyph(cairo_t* cr, int w, int h, bool cross)
     cairo_stroke(cr);
 }
 
+// Five frames of a title-bar button: normal, pushed, hot, focused, disabled.
+Painter SystemButton(bool close)
+{
+    return [close](cairo_t* cr, int w, int h) {
+        for (int i = 0; i < 5; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, i * (w / 5), 0);
+            if (i == 1 || i == 2) {
+                if (close)
+                    cairo_set_source_rgba(cr, 0.9, 0.2, 0.2, i == 1 ? 0.9 : 0.7);
+                else
+                    cairo_set_source_rgba(cr, 1, 1, 1, i == 1 ? 0.35 : 0.2);
+                cairo_rectangle(cr, 0, 0, w / 5, h);
+                cairo_fill(cr);
+            }
+            Glyph(cr, w / 5, h, close);
+            cairo_restore(cr);
+        }
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,32 +154,8 @@ int main(int argc, char** argv)
     ok &= Write(out, "check1.png", 15, 14, [](cairo_t* cr, int w, int h) { CheckBox(cr, w, h, true); });
     ok &= Write(out, "installPrg1.png", 20, 8, [](cairo_t* cr, int w, int h) { Bar(cr, w, h, 0.85, 0.88, 0.92); });
     ok &= Write(out, "installPrg2.png", 20, 8, [](cairo_t* cr, int w, int h) { Bar(cr, w, h, 0.13, 0.60, 0.98); });
-    ok &= Write(out, "closeBtn.png", 5 * 30, 30, [](cairo_t* cr, int w, int h) {
-        for (int i = 0; i < 5; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, i * (w / 5), 0);
-            if (i == 1 || i == 2) {
-                cairo_set_source_rgba(cr, 0.9, 0.2, 0.2, i == 1 ? 0.9 : 0.7);
-                cairo_rectangle(cr, 0, 0, w / 5, h);
-                cairo_fill(cr);
-            }
-            Glyph(cr, w / 5, h, true);
-            cairo_restore(cr);
-        }
-    });
-    ok &= Write(out, "minBtn.png", 5 * 30, 30, [](cairo_t* cr, int w, int h) {
-        for (int i = 0; i < 5; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, i * (w / 5), 0);
-            if (i == 1 || i == 2) {
-                cairo_set_source_rgba(cr, 1, 1, 1, i == 1 ? 0.35 : 0.2);
-                cairo_rectangle(cr, 0, 0, w / 5, h);
-                cairo_fill(cr);
-            }
-            Glyph(cr, w / 5, h, false);
-            cairo_restore(cr);
-        }
-    });
+    ok &= Write(out, "closeBtn.png", 5 * 30, 30, SystemButton(true));
+    ok &= Write(out, "minBtn.png", 5 * 30, 30, SystemButton(false));
     ok &= Write(out, "edit.png", 20, 30, [](cairo_t* cr, int w, int h) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
