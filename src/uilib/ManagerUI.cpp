@@ -36,7 +36,9 @@ bool CManagerUI::AttachRoot(CControlUI* root)
 {
     if (!root) return false;
     SetFocus(nullptr);
-    m_aDelayedCleanup.clear();
+    // Controls still waiting for their deferred deletion belong to the old tree: delete
+    // them now rather than lose them.
+    ProcessDeferredCleanup();
     if (m_pRoot && m_pRoot != root) m_pRoot->Delete();
     m_pRoot = root;
     BindControl(m_pRoot, nullptr);

@@ -329,3 +329,88 @@ TEST(Manager, FloatingChildOutsideTheClientAreaIsPainted)
 }
 
 } // namespace
+
+namespace {
+
+using namespace SkinUI;
+
+class TextAndImages : public ::testing::Test {
+protected:
+    void SetUp() override { SkinUITest::UseSkinFolder(folder.Path()); }
+    SkinUITest::ScratchFolder folder;
+};
+
+TEST_F(TextAndImages, LanguageTokensAreReplacedWhenDrawn)
+{
+    SkinUITest::Window tokens(120, 30), plain(120, 30);
+    ASSERT_NE(tokens.Build(L"<Window><MultiLanguage id=\"7\" value=\"Install\"/><Label text=\"%{7} %{8}\"/></Window>"),
+              nullptr);
+    ASSERT_NE(plain.Build(L"<Window><Label text=\"Install %{8}\"/></Window>"), nullptr);
+    tokens.PaintAll();
+    plain.PaintAll();
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x) {
+            differing += tokens.Pixel(x, y) != plain.Pixel(x, y);
+            ink += plain.Pixel(x, y) != 0;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TextAndImages, MultiLineTextIsPlacedVerticallyByHand)
+{
+    const auto inkRows = [&](const wchar_t* valign) {
+        SkinUITest::Window w(100, 100);
+        EXPECT_NE(w.Build(std::wstring(L"<Window><Label text=\"two words\" multiline=\"true\" height=\"100\" valign=\"") +
+                          valign + L"\"/></Window>"),
+                  nullptr);
+        w.PaintAll();
+        std::pair<int, int> rows{100, -1};
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (w.Pixel(x, y) != 0) rows = {std::min(rows.first, y), std::max(rows.second, y)};
+        return rows;
+    };
+    const auto top = inkRows(L"top");
+    const auto centre = inkRows(L"vcenter");
+    const auto bottom = inkRows(L"bottom");
+    EXPECT_LT(top.second, 50);
+    EXPECT_GT(centre.first, top.first + 10);
+    EXPECT_LT(centre.second, bottom.second);
+    EXPECT_GT(bottom.first, 50);
+}
+
+TEST_F(TextAndImages, SameBackgroundImageIsNotLoadedAgain)
+{
+    folder.Write("bg.png", SkinUITest::SolidPng(2, 2, 0xFF0000FF));
+    SkinUITest::Window w(10, 10);
+    CControlUI* root = w.Build(L"<Window><Control bkimage=\"bg.png\"/></Window>");
+    ASSERT_NE(root, nullptr);
+    folder.Write("bg.png", SkinUITest::SolidPng(2, 2, 0x00FF00FF));
+    w.manager.RemoveImageEntry(L"bg.png");
+    root->SetBkImage(L"bg.png"); // unchanged and loaded: nothing happens
+    w.PaintAll();
+    EXPECT_EQ(w.Pixel(5, 5), 0xFFFF0000u);
+    root->SetBkImage(L"file='bg.png'"); // a new draw string loads the file again
+    w.PaintAll();
+    EXPECT_EQ(w.Pixel(5, 5), 0xFF00FF00u);
+}
+
+TEST_F(TextAndImages, SharedFontsAndImagesServeEveryWindow)
+{
+    folder.Write("s.png", SkinUITest::SolidPng(1, 1, 0xFF0000FF));
+    SkinUITest::Window first(10, 10);
+    ASSERT_NE(first.Build(L"<Window><Font id=\"5\" name=\"Sans\" size=\"30\" shared=\"true\"/>"
+                          L"<Image name=\"s.png\" shared=\"true\"/><Control/></Window>"),
+              nullptr);
+    SkinUITest::Window second(10, 10);
+    ASSERT_NE(second.Build(L"<Window><Control bkimage=\"s.png\"/></Window>"), nullptr);
+    ASSERT_NE(second.manager.FindFontEntry(5), nullptr);
+    EXPECT_EQ(second.manager.FindFontEntry(5)->iSize, 30);
+    EXPECT_EQ(second.manager.FindImage(L"s.png"), first.manager.FindImage(L"s.png"));
+    second.PaintAll();
+    EXPECT_EQ(second.Pixel(5, 5), 0xFFFF0000u);
+}
+
+} // namespace
