@@ -460,15 +460,8 @@ void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value)
         if (value.find(L',') == std::wstring_view::npos) {
             SetFloat(IsTrue(value));
         } else {
-            TPercentInfo p;
-            double* fields[] = {&p.left, &p.top, &p.right, &p.bottom};
-            std::wstring text(value);
-            const wchar_t* cursor = text.c_str();
-            for (size_t i = 0; i < 4; ++i) {
-                wchar_t* end = nullptr;
-                *fields[i] = std::wcstod(cursor, &end);
-                cursor = (*end != L'\0') ? end + 1 : end;
-            }
+            const auto f = ParseFractions(value);
+            const TPercentInfo p{f[0], f[1], f[2], f[3]};
             SetFloatFractions(p);
             SetFloat(true);
         }

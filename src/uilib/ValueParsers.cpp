@@ -1,7 +1,10 @@
 #include "uilib/ValueParsers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cwctype>
 #include <limits>
+#include <cwchar>
 #include <string>
 
 namespace SkinUI {
@@ -70,6 +73,25 @@ SIZE ParseSize(std::wstring_view text)
     SkipSeparator(text, pos);
     size.cy = ReadDecimal(text, pos);
     return size;
+}
+
+std::array<double, 4> ParseFractions(std::wstring_view text)
+{
+    std::array<double, 4> values{};
+    size_t pos = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) SkipSeparator(text, pos);
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
+        // The number's characters are ASCII; anything else ends it.
+        std::string number;
+        for (size_t k = pos; k < text.size() && text[k] < 0x80 && std::wcschr(L"+-.0123456789eE", text[k]); ++k)
+            number += static_cast<char>(text[k]);
+        const char* begin = number.c_str() + (number.starts_with('+') ? 1 : 0);
+        const auto [end, ec] = std::from_chars(begin, number.c_str() + number.size(), values[i]);
+        if (ec != std::errc()) values[i] = 0;
+        pos += static_cast<size_t>(end - number.c_str());
+    }
+    return values;
 }
 
 uint32_t ParseColor(std::wstring_view text, bool skipBlanks)

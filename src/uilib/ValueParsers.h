@@ -4,6 +4,7 @@
 // readers: leading blanks and a sign are accepted, reading stops at the first character
 // that does not belong, overflow saturates.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,10 @@ int32_t ParseDecimal(std::wstring_view text);
 RECT ParseRect(std::wstring_view text);
 // Two decimals, the first followed by one separator character.
 SIZE ParseSize(std::wstring_view text);
+
+// Four decimal fractions "l,t,r,b" ("0.5,0,1,0.25"), each followed by one separator
+// character; read the same in every locale.
+std::array<double, 4> ParseFractions(std::wstring_view text);
 
 // Hexadecimal after an optional '#' (and an optional "0x"); with skipBlanks, blanks before
 // the '#' are skipped too.

@@ -157,3 +157,16 @@ TEST(ControlAttributes, StandardControlAttributes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ValueParsers, FractionsAreReadAlike)
+{
+    using SkinUI::ParseFractions;
+    EXPECT_EQ(ParseFractions(L"0.5,0,1,0.25"), (std::array<double, 4>{0.5, 0, 1, 0.25}));
+    EXPECT_EQ(ParseFractions(L" +0.5 , -1e-1"), (std::array<double, 4>{0.5, 0, -0.1, 0}));
+    EXPECT_EQ(ParseFractions(L"1,x,3,4"), (std::array<double, 4>{1, 0, 0, 3}));
+    EXPECT_EQ(ParseFractions(L""), (std::array<double, 4>{}));
+}
+
+} // namespace
