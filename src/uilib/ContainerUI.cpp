@@ -203,11 +203,18 @@ SIZE CContainerUI::GetScrollRange() const
 
 RECT CContainerUI::ClientArea() const
 {
-    RECT rc{m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
-            m_rcItem.bottom - m_rcInset.bottom};
-    if (IsBarVisible(m_pVerticalScrollBar)) rc.right -= m_pVerticalScrollBar->GetThickness();
-    if (IsBarVisible(m_pHorizontalScrollBar)) rc.bottom -= m_pHorizontalScrollBar->GetThickness();
+    RECT rc = InsetArea();
+    if (IsBarVisible(m_pVerticalScrollBar)) rc.right = ToCoordinate(int64_t(rc.right) - m_pVerticalScrollBar->GetThickness());
+    if (IsBarVisible(m_pHorizontalScrollBar))
+        rc.bottom = ToCoordinate(int64_t(rc.bottom) - m_pHorizontalScrollBar->GetThickness());
     return rc;
+}
+
+RECT CContainerUI::InsetArea() const
+{
+    return RECT{ToCoordinate(int64_t(m_rcItem.left) + m_rcInset.left), ToCoordinate(int64_t(m_rcItem.top) + m_rcInset.top),
+                ToCoordinate(int64_t(m_rcItem.right) - m_rcInset.right),
+                ToCoordinate(int64_t(m_rcItem.bottom) - m_rcInset.bottom)};
 }
 
 SIZE CContainerUI::AvailableSize(const RECT& client) const
@@ -248,10 +255,9 @@ void CContainerUI::PlaceFloatingChild(int index)
     const int height = m_rcItem.Height();
     const SIZE xy = child->GetFixedXY();
     const TPercentInfo p = child->GetFloatFractions();
-    const RECT rc{static_cast<int>(std::floor(width * p.left)) + xy.cx,
-                  static_cast<int>(std::floor(height * p.top)) + xy.cy,
-                  static_cast<int>(std::floor(width * p.right)) + xy.cx + child->GetFixedWidth(),
-                  static_cast<int>(std::floor(height * p.bottom)) + xy.cy + child->GetFixedHeight()};
+    const RECT rc{ToCoordinate(std::floor(width * p.left) + xy.cx), ToCoordinate(std::floor(height * p.top) + xy.cy),
+                  ToCoordinate(std::floor(width * p.right) + xy.cx + child->GetFixedWidth()),
+                  ToCoordinate(std::floor(height * p.bottom) + xy.cy + child->GetFixedHeight())};
     child->SetPos(rc, false);
 }
 

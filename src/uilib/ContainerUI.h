@@ -88,6 +88,8 @@ public:
 protected:
     // The item rectangle without the inset and the visible scroll bars.
     RECT ClientArea() const;
+    // The item rectangle without the inset.
+    RECT InsetArea() const;
     // The space the stacking layouts share out: the client area plus the range of each
     // visible scroll bar.
     SIZE AvailableSize(const RECT& client) const;

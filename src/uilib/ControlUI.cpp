@@ -1,5 +1,6 @@
 #include "uilib/ControlUI.h"
 
+#include <cmath>
 #include <utility>
 
 #include "uilib/LanguageStrings.h"
@@ -143,6 +144,7 @@ bool CControlUI::ClipByAncestors(RECT& rc) const
 
 void CControlUI::SetPos(RECT rc, bool invalidate)
 {
+    rc = RECT{ToCoordinate(rc.left), ToCoordinate(rc.top), ToCoordinate(rc.right), ToCoordinate(rc.bottom)};
     rc.right = std::max(rc.right, rc.left);
     rc.bottom = std::max(rc.bottom, rc.top);
     RECT invalidated = m_rcItem.IsEmpty() ? rc : m_rcItem;
@@ -151,11 +153,12 @@ void CControlUI::SetPos(RECT rc, bool invalidate)
         const RECT& parent = m_pParent->GetPos();
         const int width = parent.Width();
         const int height = parent.Height();
-        m_rcItem = RECT{rc.left + parent.left, rc.top + parent.top, rc.right + parent.left, rc.bottom + parent.top};
-        m_cXY.cx = rc.left - static_cast<int>(m_piFloatPercent.left * width);
-        m_cXY.cy = rc.top - static_cast<int>(m_piFloatPercent.top * height);
-        m_cxyFixed.cx = rc.right - m_cXY.cx - static_cast<int>(m_piFloatPercent.right * width);
-        m_cxyFixed.cy = rc.bottom - m_cXY.cy - static_cast<int>(m_piFloatPercent.bottom * height);
+        m_rcItem = RECT{ToCoordinate(int64_t(rc.left) + parent.left), ToCoordinate(int64_t(rc.top) + parent.top),
+                        ToCoordinate(int64_t(rc.right) + parent.left), ToCoordinate(int64_t(rc.bottom) + parent.top)};
+        m_cXY.cx = ToCoordinate(rc.left - std::trunc(m_piFloatPercent.left * width));
+        m_cXY.cy = ToCoordinate(rc.top - std::trunc(m_piFloatPercent.top * height));
+        m_cxyFixed.cx = ToCoordinate(rc.right - double(m_cXY.cx) - std::trunc(m_piFloatPercent.right * width));
+        m_cxyFixed.cy = ToCoordinate(rc.bottom - double(m_cXY.cy) - std::trunc(m_piFloatPercent.bottom * height));
     } else {
         m_rcItem = rc;
     }
@@ -179,9 +182,9 @@ void CControlUI::SetPos(RECT rc, bool invalidate)
             const TPercentInfo p = m_pCover->GetFloatFractions();
             const int width = m_rcItem.Width();
             const int height = m_rcItem.Height();
-            RECT child{static_cast<int>(width * p.left) + xy.cx, static_cast<int>(height * p.top) + xy.cy,
-                       static_cast<int>(width * p.right) + xy.cx + m_pCover->GetFixedWidth(),
-                       static_cast<int>(height * p.bottom) + xy.cy + m_pCover->GetFixedHeight()};
+            RECT child{ToCoordinate(std::trunc(width * p.left) + xy.cx), ToCoordinate(std::trunc(height * p.top) + xy.cy),
+                       ToCoordinate(std::trunc(width * p.right) + xy.cx + m_pCover->GetFixedWidth()),
+                       ToCoordinate(std::trunc(height * p.bottom) + xy.cy + m_pCover->GetFixedHeight())};
             m_pCover->SetPos(child, false);
         } else {
             RECT child = m_rcItem;
@@ -197,7 +200,8 @@ void CControlUI::SetPos(RECT rc, bool invalidate)
 void CControlUI::Move(SIZE offset, bool invalidate)
 {
     RECT invalidated = m_rcItem;
-    m_rcItem.Offset(offset.cx, offset.cy);
+    m_rcItem = RECT{ToCoordinate(int64_t(m_rcItem.left) + offset.cx), ToCoordinate(int64_t(m_rcItem.top) + offset.cy),
+                    ToCoordinate(int64_t(m_rcItem.right) + offset.cx), ToCoordinate(int64_t(m_rcItem.bottom) + offset.cy)};
     if (invalidate && m_pManager && IsVisible()) {
         invalidated = UnionRects(invalidated, m_rcItem);
         if (ClipByAncestors(invalidated)) m_pManager->Invalidate(invalidated);

@@ -24,13 +24,16 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     }
     const bool hbar = IsBarVisible(m_pHorizontalScrollBar);
     const bool vbar = IsBarVisible(m_pVerticalScrollBar);
-    SIZE available = AvailableSize(rc);
+    // Sums are kept in 64 bits; each child's own sizes stay 32-bit.
+    const SIZE space = AvailableSize(rc);
+    int64_t availW = space.cx;
+    const int64_t availH = space.cy;
 
     // Measuring pass: a child without a fixed width always stretches and is not measured.
     int stretchCount = 0;
-    int fixedWidth = 0;
     int count = 0;
-    int requiredHeight = 0;
+    int64_t fixedWidth = 0;
+    int64_t requiredHeight = 0;
     for (CControlUI* child : m_items) {
         if (!child->IsVisible() || child->IsFloat()) continue;
         const RECT pad = child->GetPadding();
@@ -39,74 +42,75 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
             ++stretchCount;
             size = SIZE{0, child->GetFixedHeight()};
         } else {
-            size = child->MeasureSize(SIZE{std::min(BoundWidth(child), available.cx),
-                                           std::min(BoundHeight(child), available.cy - pad.top - pad.bottom)});
+            size = child->MeasureSize(SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW)),
+                                           ToCoordinate(std::min<int64_t>(BoundHeight(child), availH - pad.top - pad.bottom))});
             if (size.cx == 0)
                 ++stretchCount;
             else
                 size.cx = std::clamp(size.cx, child->GetMinWidth(), child->GetMaxWidth());
         }
-        fixedWidth += pad.left + pad.right + size.cx;
+        fixedWidth += int64_t(pad.left) + pad.right + size.cx;
         size.cy = std::clamp(std::max(size.cy, 0), child->GetMinHeight(), child->GetMaxHeight());
-        requiredHeight = std::max(requiredHeight, size.cy + pad.top + pad.bottom);
+        requiredHeight = std::max<int64_t>(requiredHeight, int64_t(size.cy) + pad.top + pad.bottom);
         ++count;
     }
-    fixedWidth += m_iChildPadding * (count - 1);
-    int stretchWidth = 0;
-    if (stretchCount > 0) stretchWidth = std::max(0, (available.cx - fixedWidth) / stretchCount);
+    fixedWidth += int64_t(m_iChildPadding) * (count - 1);
+    int64_t stretchWidth = 0;
+    if (stretchCount > 0) stretchWidth = std::max<int64_t>(0, (availW - fixedWidth) / stretchCount);
 
     // Placing pass.
-    int x = rc.left;
+    int64_t x = rc.left;
     if (hbar) x -= m_pHorizontalScrollBar->GetScrollPos();
-    int remainingFixed = fixedWidth;
+    int64_t remainingFixed = fixedWidth;
     int placed = 0;
     int stretched = 0;
-    int requiredWidth = 0;
+    int64_t requiredWidth = 0;
     ForEachPlacedChild([&](CControlUI* child) {
         ++placed;
         const RECT pad = child->GetPadding();
-        available.cx -= pad.left;
-        remainingFixed -= pad.left + pad.right;
+        availW -= pad.left;
+        remainingFixed -= int64_t(pad.left) + pad.right;
         if (placed > 1) remainingFixed -= m_iChildPadding;
-        const int ch = std::min(BoundHeight(child), available.cy - pad.top - pad.bottom);
-        SIZE size = child->MeasureSize(SIZE{std::min(BoundWidth(child), available.cx), ch});
+        const int ch = ToCoordinate(std::min<int64_t>(BoundHeight(child), availH - pad.top - pad.bottom));
+        SIZE size = child->MeasureSize(SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW)), ch});
         if (child->GetFixedWidth() != 0 && size.cx != 0) {
             size.cx = std::clamp(size.cx, child->GetMinWidth(), child->GetMaxWidth());
             remainingFixed -= size.cx;
         } else {
             ++stretched;
-            size.cx = stretchWidth;
-            if (stretched == stretchCount) size.cx = std::max(0, available.cx - pad.right - remainingFixed);
-            size.cx = std::clamp(size.cx, child->GetMinWidth(), child->GetMaxWidth());
+            int64_t width = stretchWidth;
+            if (stretched == stretchCount) width = std::max<int64_t>(0, availW - pad.right - remainingFixed);
+            size.cx = std::clamp(ToCoordinate(width), child->GetMinWidth(), child->GetMaxWidth());
         }
 
-        int limit = child->GetMaxHeight();
-        if (limit == 0) limit = available.cy - pad.top - pad.bottom;
-        limit = std::max(limit, 0);
-        const int height = std::max(std::min(ch, limit), child->GetMinHeight());
+        int64_t limit = child->GetMaxHeight();
+        if (limit == 0) limit = availH - pad.top - pad.bottom;
+        limit = std::max<int64_t>(limit, 0);
+        const int height = std::max(ToCoordinate(std::min<int64_t>(ch, limit)), child->GetMinHeight());
 
-        int top = 0;
+        int64_t top = 0;
         if (m_iChildVAlign == kAlignVCenter) {
-            int centre = (rc.top + rc.bottom) / 2;
+            int64_t centre = (int64_t(rc.top) + rc.bottom) / 2;
             if (vbar) centre += m_pVerticalScrollBar->GetScrollRange() / 2 - m_pVerticalScrollBar->GetScrollPos();
             top = centre - height / 2;
         } else if (m_iChildVAlign == kAlignBottom) {
-            int bottom = rc.bottom;
+            int64_t bottom = rc.bottom;
             if (vbar) bottom += m_pVerticalScrollBar->GetScrollRange() - m_pVerticalScrollBar->GetScrollPos();
             top = bottom - pad.bottom - height;
         } else {
-            top = rc.top + pad.top;
+            top = int64_t(rc.top) + pad.top;
             if (vbar) top -= m_pVerticalScrollBar->GetScrollPos();
         }
-        const int left = x + pad.left;
-        child->SetPos(RECT{left, top, left + size.cx, top + height}, false);
+        const int64_t left = x + pad.left;
+        child->SetPos(RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + height)},
+                      false);
 
-        x += pad.left + size.cx + pad.right + m_iChildPadding;
-        requiredWidth += pad.left + size.cx + pad.right;
-        available.cx -= size.cx + pad.right + m_iChildPadding;
+        x += int64_t(pad.left) + size.cx + pad.right + m_iChildPadding;
+        requiredWidth += int64_t(pad.left) + size.cx + pad.right;
+        availW -= int64_t(size.cx) + pad.right + m_iChildPadding;
     });
-    requiredWidth += m_iChildPadding * (count - 1);
-    UpdateScrollBars(rc, requiredWidth, requiredHeight);
+    requiredWidth += int64_t(m_iChildPadding) * (count - 1);
+    UpdateScrollBars(rc, ToCoordinate(requiredWidth), ToCoordinate(requiredHeight));
 }
 
 } // namespace SkinUI

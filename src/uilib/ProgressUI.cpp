@@ -30,13 +30,13 @@ void CProgressUI::SetHorizontal(bool horizontal)
 
 void CProgressUI::SetMinValue(int min)
 {
-    m_nMin = min;
+    m_nMin = std::clamp(min, -kMaxCoordinate, kMaxCoordinate);
     Invalidate();
 }
 
 void CProgressUI::SetMaxValue(int max)
 {
-    m_nMax = max;
+    m_nMax = std::clamp(max, -kMaxCoordinate, kMaxCoordinate);
     Invalidate();
 }
 

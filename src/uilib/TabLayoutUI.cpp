@@ -97,21 +97,22 @@ bool CTabLayoutUI::SelectItem(CControlUI* page, bool notify)
 void CTabLayoutUI::SetPos(RECT rcPos, bool invalidate)
 {
     CControlUI::SetPos(rcPos, invalidate);
-    const RECT rc{m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
-                  m_rcItem.bottom - m_rcInset.bottom};
+    const RECT rc = InsetArea();
     CControlUI* selected = GetItemAt(m_iCurSel);
     ForEachPlacedChild([&](CControlUI* child) {
         if (child != selected) return;
         const RECT pad = child->GetPadding();
-        const SIZE available{rc.Width() - pad.left - pad.right, rc.Height() - pad.top - pad.bottom};
+        const SIZE available{ToCoordinate(int64_t(rc.Width()) - pad.left - pad.right),
+                             ToCoordinate(int64_t(rc.Height()) - pad.top - pad.bottom)};
         SIZE size = child->MeasureSize(available);
         if (size.cx == 0) size.cx = std::max(0, available.cx);
         if (size.cy == 0) size.cy = std::max(0, available.cy);
         size.cx = std::clamp(size.cx, child->GetMinWidth(), child->GetMaxWidth());
         size.cy = std::clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
-        const int left = rc.left + pad.left;
-        const int top = rc.top + pad.top;
-        child->SetPos(RECT{left, top, left + size.cx, top + size.cy}, false);
+        const int64_t left = int64_t(rc.left) + pad.left;
+        const int64_t top = int64_t(rc.top) + pad.top;
+        child->SetPos(RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + size.cy)},
+                      false);
     });
 }
 

@@ -16,6 +16,19 @@ using SIZE = platform::Size;
 using platform::IntersectRects;
 using platform::UnionRects;
 
+// Coordinates are kept within +-2^29 and markup numbers within +-2^24, so that the sums
+// of layout and drawing cannot overflow.
+inline constexpr int kMaxCoordinate = 1 << 29;
+inline constexpr int kMaxMarkupNumber = 1 << 24;
+
+template <typename T>
+inline int ToCoordinate(T value)
+{
+    if (!(value > -kMaxCoordinate)) return -kMaxCoordinate; // also catches NaN
+    if (value > kMaxCoordinate) return kMaxCoordinate;
+    return static_cast<int>(value);
+}
+
 // 0xAARRGGBB; 0 means "not set" everywhere in the framework.
 using ARGB = uint32_t;
 

@@ -43,8 +43,7 @@ int32_t ReadDecimal(std::wstring_view text, size_t& pos)
         value = std::min<int64_t>(value * 10 + (text[i] - L'0'), int64_t(1) << 32);
     pos = i;
     value = negative ? -value : value;
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<int64_t>(value, -kMaxMarkupNumber, kMaxMarkupNumber));
 }
 
 int32_t ParseDecimal(std::wstring_view text)
@@ -89,6 +88,7 @@ std::array<double, 4> ParseFractions(std::wstring_view text)
         const char* begin = number.c_str() + (number.starts_with('+') ? 1 : 0);
         const auto [end, ec] = std::from_chars(begin, number.c_str() + number.size(), values[i]);
         if (ec != std::errc()) values[i] = 0;
+        values[i] = std::clamp(values[i], -double(kMaxMarkupNumber), double(kMaxMarkupNumber));
         pos += static_cast<size_t>(end - number.c_str());
     }
     return values;

@@ -1,8 +1,8 @@
 #pragma once
 // Readers for the value texts of markup attributes: decimals, "l,t,r,b" rectangles,
-// "cx,cy" sizes, hexadecimal colours and booleans. Numbers follow the native 32-bit
-// readers: leading blanks and a sign are accepted, reading stops at the first character
-// that does not belong, overflow saturates.
+// "cx,cy" sizes, hexadecimal colours and booleans. Numbers follow the native readers:
+// leading blanks and a sign are accepted, reading stops at the first character that does
+// not belong; decimals saturate at +-kMaxMarkupNumber.
 
 #include <array>
 #include <cstdint>

@@ -148,3 +148,35 @@ TEST(Canvas, WrappedPixelsAreSharedWithTheCaller)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Canvas, HorizontalGradientRunsLeftToRight)
+{
+    Canvas c(17, 1);
+    c.FillGradient(Rect{0, 0, 17, 1}, 0xFF000000, 0xFFFF0000, false, 255);
+    EXPECT_LT((c.PixelAt(0, 0) >> 16) & 0xFF, 16u);
+    EXPECT_GT((c.PixelAt(16, 0) >> 16) & 0xFF, 240u);
+    Canvas faint(1, 1);
+    faint.FillGradient(Rect{0, 0, 1, 1}, 0xFFFFFFFF, 0xFFFFFFFF, false, 64);
+    EXPECT_NEAR(static_cast<int>(faint.PixelAt(0, 0) >> 24), 64, 1);
+}
+
+TEST(Canvas, BoldUnderlineAndItalicChangeTheText)
+{
+    const auto ink = [](const platform::TextFont& font) {
+        Canvas c(120, 40);
+        c.DrawText(font, L"HHHH", Rect{0, 0, 120, 40}, 0xFF000000, TextStyle::SingleLine | TextStyle::VCenter);
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) n += static_cast<int>(c.PixelAt(x, y) >> 24);
+        return n;
+    };
+    const int plain = ink(platform::TextFont(L"Sans", 20, false, false, false));
+    EXPECT_GT(ink(platform::TextFont(L"Sans", 20, true, false, false)), plain);
+    EXPECT_GT(ink(platform::TextFont(L"Sans", 20, false, true, false)), plain);
+    EXPECT_NE(ink(platform::TextFont(L"Sans", 20, false, false, true)), plain);
+    EXPECT_GT(ink(platform::TextFont(L"Sans", 30, false, false, false)), plain);
+}
+
+} // namespace

@@ -20,7 +20,8 @@ TEST(ValueParsers, NumbersRectanglesAndColours)
     EXPECT_EQ(ParseRect(L"5"), (RECT{5, 0, 0, 0}));       // short values never read past the end
     EXPECT_EQ(ParseRect(L"-1,-2,3"), (RECT{-1, -2, 3, 0}));
     EXPECT_EQ(ParseSize(L"600,400"), (SIZE{600, 400}));
-    EXPECT_EQ(ParseDecimal(L"99999999999"), 2147483647);
+    EXPECT_EQ(ParseDecimal(L"99999999999"), kMaxMarkupNumber); // saturates
+    EXPECT_EQ(ParseDecimal(L"-99999999999"), -kMaxMarkupNumber);
     EXPECT_EQ(ParseDecimal(L"  12px"), 12);
     EXPECT_EQ(ParseColor(L"#FF00FF00"), 0xFF00FF00u);
     EXPECT_EQ(ParseColor(L"0x80112233"), 0x80112233u);

@@ -237,7 +237,7 @@ void Canvas::DrawImage(const PixelImage& image, const Rect& source, const Rect& 
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, source.left, source.top);
     cairo_matrix_scale(&matrix, double(source.Width()) / dest.Width(), double(source.Height()) / dest.Height());
-    cairo_matrix_translate(&matrix, -dest.left, -dest.top);
+    cairo_matrix_translate(&matrix, -double(dest.left), -double(dest.top));
     cairo_pattern_set_matrix(pattern, &matrix);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);

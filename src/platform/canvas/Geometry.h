@@ -24,13 +24,21 @@ struct Rect {
     int right = 0;
     int bottom = 0;
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return Span(left, right); }
+    int Height() const { return Span(top, bottom); }
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     void Offset(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
     bool operator==(const Rect&) const = default;
+
+private:
+    // The distance between two coordinates, saturated to the int range.
+    static int Span(int from, int to)
+    {
+        const long long d = static_cast<long long>(to) - from;
+        return static_cast<int>(std::clamp<long long>(d, -2147483647LL - 1, 2147483647LL));
+    }
 };
 
 // The overlap of a and b; false and an all-zero rectangle when they do not overlap.
