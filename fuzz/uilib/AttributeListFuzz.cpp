@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     static const wchar_t* const kTags[] = {L"Control", L"VerticalLayout", L"HorizontalLayout", L"TabLayout",
-                                           L"Label", L"Button", L"Option", L"CheckBox", L"Edit", L"Progress"};
+                                           L"Label",   L"Button",         L"Option",           L"CheckBox",
+                                           L"Edit",    L"Progress"};
     std::wstring text;
     for (size_t i = 1; i < size; ++i) text += static_cast<wchar_t>(data[i]);
 

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SkinUI::CManagerUI manager;
     manager.Init(&window);
     SkinUI::CSkinBuilder builder;
-    const std::wstring markup = Utils::MultiByteToWide(std::string_view(reinterpret_cast<const char*>(data), size),
-                                                       Utils::CP_UTF8);
+    const std::wstring markup =
+        Utils::MultiByteToWide(std::string_view(reinterpret_cast<const char*>(data), size), Utils::CP_UTF8);
     if (markup.empty() || markup.front() != L'<') return 0;
     SkinUI::CControlUI* root = builder.Create(markup, nullptr, &manager);
     if (!root) return 0;

@@ -54,21 +54,52 @@ void CButtonUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
     Invalidate();
 }
 
-void CButtonUI::SetNormalImage(std::wstring_view s) { ReplaceImage(m_diNormal, s); }
-void CButtonUI::SetHotImage(std::wstring_view s) { ReplaceImage(m_diHot, s); }
-void CButtonUI::SetHotForeImage(std::wstring_view s) { ReplaceImage(m_diHotFore, s); }
-void CButtonUI::SetPushedImage(std::wstring_view s) { ReplaceImage(m_diPushed, s); }
-void CButtonUI::SetPushedForeImage(std::wstring_view s) { ReplaceImage(m_diPushedFore, s); }
-void CButtonUI::SetFocusedImage(std::wstring_view s) { ReplaceImage(m_diFocused, s); }
-void CButtonUI::SetDisabledImage(std::wstring_view s) { ReplaceImage(m_diDisabled, s); }
-void CButtonUI::SetForeImage(std::wstring_view s) { ReplaceImage(m_diFore, s); }
+void CButtonUI::SetNormalImage(std::wstring_view s)
+{
+    ReplaceImage(m_diNormal, s);
+}
+
+void CButtonUI::SetHotImage(std::wstring_view s)
+{
+    ReplaceImage(m_diHot, s);
+}
+
+void CButtonUI::SetHotForeImage(std::wstring_view s)
+{
+    ReplaceImage(m_diHotFore, s);
+}
+
+void CButtonUI::SetPushedImage(std::wstring_view s)
+{
+    ReplaceImage(m_diPushed, s);
+}
+
+void CButtonUI::SetPushedForeImage(std::wstring_view s)
+{
+    ReplaceImage(m_diPushedFore, s);
+}
+
+void CButtonUI::SetFocusedImage(std::wstring_view s)
+{
+    ReplaceImage(m_diFocused, s);
+}
+
+void CButtonUI::SetDisabledImage(std::wstring_view s)
+{
+    ReplaceImage(m_diDisabled, s);
+}
+
+void CButtonUI::SetForeImage(std::wstring_view s)
+{
+    ReplaceImage(m_diFore, s);
+}
 
 void CButtonUI::SetFiveStatusImage(std::wstring_view drawString)
 {
     TDrawInfo probe{std::wstring(drawString)};
     ParseDrawString(probe);
-    const ImageData* image = m_pManager ? m_pManager->GetOrLoadImage(probe.sImageName, probe.sResType, probe.dwMask)
-                                        : nullptr;
+    const ImageData* image =
+        m_pManager ? m_pManager->GetOrLoadImage(probe.sImageName, probe.sResType, probe.dwMask) : nullptr;
     if (!image) return;
     const int frameWidth = image->bitmap.width / 5;
     const int height = image->bitmap.height;
@@ -99,22 +130,38 @@ SIZE CButtonUI::MeasureSize(SIZE available)
 
 void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"normalimage") SetNormalImage(value);
-    else if (name == L"hotimage") SetHotImage(value);
-    else if (name == L"pushedimage") SetPushedImage(value);
-    else if (name == L"focusedimage") SetFocusedImage(value);
-    else if (name == L"disabledimage") SetDisabledImage(value);
-    else if (name == L"foreimage") SetForeImage(value);
-    else if (name == L"hotforeimage") SetHotForeImage(value);
-    else if (name == L"fivestatusimage") SetFiveStatusImage(value);
-    else if (name == L"fadedelta") SetFadeDelta(static_cast<uint8_t>(ParseDecimal(value)));
-    else if (name == L"hotbkcolor") SetHotBkColor(ParseColor(value));
-    else if (name == L"pushedbkcolor") SetPushedBkColor(ParseColor(value));
-    else if (name == L"disabledbkcolor") SetDisabledBkColor(ParseColor(value));
-    else if (name == L"hottextcolor") SetHotTextColor(ParseColor(value));
-    else if (name == L"pushedtextcolor") SetPushedTextColor(ParseColor(value));
-    else if (name == L"focusedtextcolor") SetFocusedTextColor(ParseColor(value));
-    else CLabelUI::SetAttribute(name, value);
+    if (name == L"normalimage")
+        SetNormalImage(value);
+    else if (name == L"hotimage")
+        SetHotImage(value);
+    else if (name == L"pushedimage")
+        SetPushedImage(value);
+    else if (name == L"focusedimage")
+        SetFocusedImage(value);
+    else if (name == L"disabledimage")
+        SetDisabledImage(value);
+    else if (name == L"foreimage")
+        SetForeImage(value);
+    else if (name == L"hotforeimage")
+        SetHotForeImage(value);
+    else if (name == L"fivestatusimage")
+        SetFiveStatusImage(value);
+    else if (name == L"fadedelta")
+        SetFadeDelta(static_cast<uint8_t>(ParseDecimal(value)));
+    else if (name == L"hotbkcolor")
+        SetHotBkColor(ParseColor(value));
+    else if (name == L"pushedbkcolor")
+        SetPushedBkColor(ParseColor(value));
+    else if (name == L"disabledbkcolor")
+        SetDisabledBkColor(ParseColor(value));
+    else if (name == L"hottextcolor")
+        SetHotTextColor(ParseColor(value));
+    else if (name == L"pushedtextcolor")
+        SetPushedTextColor(ParseColor(value));
+    else if (name == L"focusedtextcolor")
+        SetFocusedTextColor(ParseColor(value));
+    else
+        CLabelUI::SetAttribute(name, value);
 }
 
 unsigned WithFocusAndEnabledBits(unsigned state, const CControlUI& control)

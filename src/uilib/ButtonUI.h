@@ -46,12 +46,36 @@ public:
     const std::wstring& GetDisabledImage() const { return m_diDisabled.sDrawString; }
     const std::wstring& GetForeImage() const { return m_diFore.sDrawString; }
 
-    void SetHotBkColor(ARGB colour) { m_dwHotBkColor = colour; Invalidate(); }
-    void SetPushedBkColor(ARGB colour) { m_dwPushedBkColor = colour; Invalidate(); }
-    void SetDisabledBkColor(ARGB colour) { m_dwDisabledBkColor = colour; Invalidate(); }
-    void SetHotTextColor(ARGB colour) { m_dwHotTextColor = colour; Invalidate(); }
-    void SetPushedTextColor(ARGB colour) { m_dwPushedTextColor = colour; Invalidate(); }
-    void SetFocusedTextColor(ARGB colour) { m_dwFocusedTextColor = colour; Invalidate(); }
+    void SetHotBkColor(ARGB colour)
+    {
+        m_dwHotBkColor = colour;
+        Invalidate();
+    }
+    void SetPushedBkColor(ARGB colour)
+    {
+        m_dwPushedBkColor = colour;
+        Invalidate();
+    }
+    void SetDisabledBkColor(ARGB colour)
+    {
+        m_dwDisabledBkColor = colour;
+        Invalidate();
+    }
+    void SetHotTextColor(ARGB colour)
+    {
+        m_dwHotTextColor = colour;
+        Invalidate();
+    }
+    void SetPushedTextColor(ARGB colour)
+    {
+        m_dwPushedTextColor = colour;
+        Invalidate();
+    }
+    void SetFocusedTextColor(ARGB colour)
+    {
+        m_dwFocusedTextColor = colour;
+        Invalidate();
+    }
     ARGB GetHotBkColor() const { return m_dwHotBkColor; }
     ARGB GetPushedBkColor() const { return m_dwPushedBkColor; }
     ARGB GetDisabledBkColor() const { return m_dwDisabledBkColor; }

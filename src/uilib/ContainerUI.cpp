@@ -123,7 +123,10 @@ void CContainerUI::RemoveAll()
     RequestLayout();
 }
 
-RECT CContainerUI::GetInset() const { return m_rcInset; }
+RECT CContainerUI::GetInset() const
+{
+    return m_rcInset;
+}
 
 void CContainerUI::SetInset(RECT inset)
 {
@@ -131,7 +134,10 @@ void CContainerUI::SetInset(RECT inset)
     RequestLayout();
 }
 
-int CContainerUI::GetChildPadding() const { return m_iChildPadding; }
+int CContainerUI::GetChildPadding() const
+{
+    return m_iChildPadding;
+}
 
 void CContainerUI::SetChildPadding(int padding)
 {
@@ -139,7 +145,10 @@ void CContainerUI::SetChildPadding(int padding)
     RequestLayout();
 }
 
-int CContainerUI::GetChildAlign() const { return m_iChildAlign; }
+int CContainerUI::GetChildAlign() const
+{
+    return m_iChildAlign;
+}
 
 void CContainerUI::SetChildAlign(int align)
 {
@@ -147,7 +156,10 @@ void CContainerUI::SetChildAlign(int align)
     RequestLayout();
 }
 
-int CContainerUI::GetChildVAlign() const { return m_iChildVAlign; }
+int CContainerUI::GetChildVAlign() const
+{
+    return m_iChildVAlign;
+}
 
 void CContainerUI::SetChildVAlign(int align)
 {
@@ -155,12 +167,35 @@ void CContainerUI::SetChildVAlign(int align)
     RequestLayout();
 }
 
-bool CContainerUI::IsAutoDestroy() const { return m_bAutoDestroy; }
-void CContainerUI::SetAutoDestroy(bool autoDestroy) { m_bAutoDestroy = autoDestroy; }
-bool CContainerUI::IsDelayedDestroy() const { return m_bDelayedDestroy; }
-void CContainerUI::SetDelayedDestroy(bool delayed) { m_bDelayedDestroy = delayed; }
-bool CContainerUI::IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
-void CContainerUI::SetMouseChildEnabled(bool enabled) { m_bMouseChildEnabled = enabled; }
+bool CContainerUI::IsAutoDestroy() const
+{
+    return m_bAutoDestroy;
+}
+
+void CContainerUI::SetAutoDestroy(bool autoDestroy)
+{
+    m_bAutoDestroy = autoDestroy;
+}
+
+bool CContainerUI::IsDelayedDestroy() const
+{
+    return m_bDelayedDestroy;
+}
+
+void CContainerUI::SetDelayedDestroy(bool delayed)
+{
+    m_bDelayedDestroy = delayed;
+}
+
+bool CContainerUI::IsMouseChildEnabled() const
+{
+    return m_bMouseChildEnabled;
+}
+
+void CContainerUI::SetMouseChildEnabled(bool enabled)
+{
+    m_bMouseChildEnabled = enabled;
+}
 
 void CContainerUI::EnableScrollBar(bool vertical, bool horizontal)
 {
@@ -181,8 +216,15 @@ void CContainerUI::EnableScrollBar(bool vertical, bool horizontal)
     RequestLayout();
 }
 
-CScrollBarUI* CContainerUI::GetVerticalScrollBar() const { return m_pVerticalScrollBar; }
-CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const { return m_pHorizontalScrollBar; }
+CScrollBarUI* CContainerUI::GetVerticalScrollBar() const
+{
+    return m_pVerticalScrollBar;
+}
+
+CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const
+{
+    return m_pHorizontalScrollBar;
+}
 
 bool CContainerUI::IsBarVisible(const CScrollBarUI* bar) const
 {
@@ -204,7 +246,8 @@ SIZE CContainerUI::GetScrollRange() const
 RECT CContainerUI::ClientArea() const
 {
     RECT rc = InsetArea();
-    if (IsBarVisible(m_pVerticalScrollBar)) rc.right = ToCoordinate(int64_t(rc.right) - m_pVerticalScrollBar->GetThickness());
+    if (IsBarVisible(m_pVerticalScrollBar))
+        rc.right = ToCoordinate(int64_t(rc.right) - m_pVerticalScrollBar->GetThickness());
     if (IsBarVisible(m_pHorizontalScrollBar))
         rc.bottom = ToCoordinate(int64_t(rc.bottom) - m_pHorizontalScrollBar->GetThickness());
     return rc;
@@ -212,7 +255,8 @@ RECT CContainerUI::ClientArea() const
 
 RECT CContainerUI::InsetArea() const
 {
-    return RECT{ToCoordinate(int64_t(m_rcItem.left) + m_rcInset.left), ToCoordinate(int64_t(m_rcItem.top) + m_rcInset.top),
+    return RECT{ToCoordinate(int64_t(m_rcItem.left) + m_rcInset.left),
+                ToCoordinate(int64_t(m_rcItem.top) + m_rcInset.top),
                 ToCoordinate(int64_t(m_rcItem.right) - m_rcInset.right),
                 ToCoordinate(int64_t(m_rcItem.bottom) - m_rcInset.bottom)};
 }
@@ -266,9 +310,11 @@ void CContainerUI::UpdateScrollBars(const RECT& rc, int cxRequired, int cyRequir
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetScrollRange(std::max(0, cyRequired - rc.Height()));
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetScrollRange(std::max(0, cxRequired - rc.Width()));
     if (IsBarVisible(m_pVerticalScrollBar))
-        m_pVerticalScrollBar->SetPos(RECT{rc.right, rc.top, rc.right + m_pVerticalScrollBar->GetThickness(), rc.bottom}, false);
+        m_pVerticalScrollBar->SetPos(RECT{rc.right, rc.top, rc.right + m_pVerticalScrollBar->GetThickness(), rc.bottom},
+                                     false);
     if (IsBarVisible(m_pHorizontalScrollBar))
-        m_pHorizontalScrollBar->SetPos(RECT{rc.left, rc.bottom, rc.right, rc.bottom + m_pHorizontalScrollBar->GetThickness()}, false);
+        m_pHorizontalScrollBar->SetPos(
+            RECT{rc.left, rc.bottom, rc.right, rc.bottom + m_pHorizontalScrollBar->GetThickness()}, false);
 }
 
 void CContainerUI::SetVisible(bool visible)
@@ -412,13 +458,19 @@ void CContainerUI::SetAttribute(std::wstring_view name, std::wstring_view value)
     } else if (name == L"childpadding") {
         SetChildPadding(ParseDecimal(value));
     } else if (name == L"childalign") {
-        if (value == L"left") SetChildAlign(kAlignLeft);
-        else if (value == L"center") SetChildAlign(kAlignCenter);
-        else if (value == L"right") SetChildAlign(kAlignRight);
+        if (value == L"left")
+            SetChildAlign(kAlignLeft);
+        else if (value == L"center")
+            SetChildAlign(kAlignCenter);
+        else if (value == L"right")
+            SetChildAlign(kAlignRight);
     } else if (name == L"childvalign") {
-        if (value == L"top") SetChildVAlign(kAlignTop);
-        else if (value == L"vcenter") SetChildVAlign(kAlignVCenter);
-        else if (value == L"bottom") SetChildVAlign(kAlignBottom);
+        if (value == L"top")
+            SetChildVAlign(kAlignTop);
+        else if (value == L"vcenter")
+            SetChildVAlign(kAlignVCenter);
+        else if (value == L"bottom")
+            SetChildVAlign(kAlignBottom);
     } else if (name == L"mousechild") {
         SetMouseChildEnabled(IsTrue(value));
     } else if (name == L"vscrollbar") {

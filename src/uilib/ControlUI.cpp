@@ -94,8 +94,10 @@ void CControlUI::SetCover(CControlUI* cover)
     if (m_pCover) m_pCover->Delete();
     m_pCover = cover;
     if (!m_pCover) return;
-    if (m_pManager) m_pManager->BindControl(m_pCover, this);
-    else m_pCover->m_pParent = this;
+    if (m_pManager)
+        m_pManager->BindControl(m_pCover, this);
+    else
+        m_pCover->m_pParent = this;
     if (!IsVisible())
         m_pCover->SetInheritedVisible(false);
     else
@@ -182,7 +184,8 @@ void CControlUI::SetPos(RECT rc, bool invalidate)
             const TPercentInfo p = m_pCover->GetFloatFractions();
             const int width = m_rcItem.Width();
             const int height = m_rcItem.Height();
-            RECT child{ToCoordinate(std::trunc(width * p.left) + xy.cx), ToCoordinate(std::trunc(height * p.top) + xy.cy),
+            RECT child{ToCoordinate(std::trunc(width * p.left) + xy.cx),
+                       ToCoordinate(std::trunc(height * p.top) + xy.cy),
                        ToCoordinate(std::trunc(width * p.right) + xy.cx + m_pCover->GetFixedWidth()),
                        ToCoordinate(std::trunc(height * p.bottom) + xy.cy + m_pCover->GetFixedHeight())};
             m_pCover->SetPos(child, false);
@@ -200,8 +203,9 @@ void CControlUI::SetPos(RECT rc, bool invalidate)
 void CControlUI::Move(SIZE offset, bool invalidate)
 {
     RECT invalidated = m_rcItem;
-    m_rcItem = RECT{ToCoordinate(int64_t(m_rcItem.left) + offset.cx), ToCoordinate(int64_t(m_rcItem.top) + offset.cy),
-                    ToCoordinate(int64_t(m_rcItem.right) + offset.cx), ToCoordinate(int64_t(m_rcItem.bottom) + offset.cy)};
+    m_rcItem =
+        RECT{ToCoordinate(int64_t(m_rcItem.left) + offset.cx), ToCoordinate(int64_t(m_rcItem.top) + offset.cy),
+             ToCoordinate(int64_t(m_rcItem.right) + offset.cx), ToCoordinate(int64_t(m_rcItem.bottom) + offset.cy)};
     if (invalidate && m_pManager && IsVisible()) {
         invalidated = UnionRects(invalidated, m_rcItem);
         if (ClipByAncestors(invalidated)) m_pManager->Invalidate(invalidated);
@@ -209,11 +213,30 @@ void CControlUI::Move(SIZE offset, bool invalidate)
     if (m_pCover && m_pCover->IsVisible()) m_pCover->Move(offset, false);
 }
 
-int CControlUI::GetWidth() const { return m_rcItem.Width(); }
-int CControlUI::GetHeight() const { return m_rcItem.Height(); }
-int CControlUI::GetX() const { return m_rcItem.left; }
-int CControlUI::GetY() const { return m_rcItem.top; }
-RECT CControlUI::GetPadding() const { return m_rcPadding; }
+int CControlUI::GetWidth() const
+{
+    return m_rcItem.Width();
+}
+
+int CControlUI::GetHeight() const
+{
+    return m_rcItem.Height();
+}
+
+int CControlUI::GetX() const
+{
+    return m_rcItem.left;
+}
+
+int CControlUI::GetY() const
+{
+    return m_rcItem.top;
+}
+
+RECT CControlUI::GetPadding() const
+{
+    return m_rcPadding;
+}
 
 void CControlUI::SetPadding(RECT padding)
 {
@@ -221,7 +244,10 @@ void CControlUI::SetPadding(RECT padding)
     RequestParentLayout();
 }
 
-SIZE CControlUI::GetFixedXY() const { return m_cXY; }
+SIZE CControlUI::GetFixedXY() const
+{
+    return m_cXY;
+}
 
 void CControlUI::SetFixedXY(SIZE xy)
 {
@@ -229,7 +255,10 @@ void CControlUI::SetFixedXY(SIZE xy)
     RequestParentLayout();
 }
 
-TPercentInfo CControlUI::GetFloatFractions() const { return m_piFloatPercent; }
+TPercentInfo CControlUI::GetFloatFractions() const
+{
+    return m_piFloatPercent;
+}
 
 void CControlUI::SetFloatFractions(TPercentInfo fractions)
 {
@@ -237,12 +266,35 @@ void CControlUI::SetFloatFractions(TPercentInfo fractions)
     RequestParentLayout();
 }
 
-int CControlUI::GetFixedWidth() const { return m_cxyFixed.cx; }
-int CControlUI::GetFixedHeight() const { return m_cxyFixed.cy; }
-int CControlUI::GetMinWidth() const { return m_cxyMin.cx; }
-int CControlUI::GetMinHeight() const { return m_cxyMin.cy; }
-int CControlUI::GetMaxWidth() const { return std::max(m_cxyMax.cx, m_cxyMin.cx); }
-int CControlUI::GetMaxHeight() const { return std::max(m_cxyMax.cy, m_cxyMin.cy); }
+int CControlUI::GetFixedWidth() const
+{
+    return m_cxyFixed.cx;
+}
+
+int CControlUI::GetFixedHeight() const
+{
+    return m_cxyFixed.cy;
+}
+
+int CControlUI::GetMinWidth() const
+{
+    return m_cxyMin.cx;
+}
+
+int CControlUI::GetMinHeight() const
+{
+    return m_cxyMin.cy;
+}
+
+int CControlUI::GetMaxWidth() const
+{
+    return std::max(m_cxyMax.cx, m_cxyMin.cx);
+}
+
+int CControlUI::GetMaxHeight() const
+{
+    return std::max(m_cxyMax.cy, m_cxyMin.cy);
+}
 
 namespace {
 
@@ -256,12 +308,35 @@ bool StoreSize(int& field, int value)
 
 } // namespace
 
-void CControlUI::SetFixedWidth(int cx) { if (StoreSize(m_cxyFixed.cx, cx)) RequestParentLayout(); }
-void CControlUI::SetFixedHeight(int cy) { if (StoreSize(m_cxyFixed.cy, cy)) RequestParentLayout(); }
-void CControlUI::SetMinWidth(int cx) { if (StoreSize(m_cxyMin.cx, cx)) RequestParentLayout(); }
-void CControlUI::SetMaxWidth(int cx) { if (StoreSize(m_cxyMax.cx, cx)) RequestParentLayout(); }
-void CControlUI::SetMinHeight(int cy) { if (StoreSize(m_cxyMin.cy, cy)) RequestParentLayout(); }
-void CControlUI::SetMaxHeight(int cy) { if (StoreSize(m_cxyMax.cy, cy)) RequestParentLayout(); }
+void CControlUI::SetFixedWidth(int cx)
+{
+    if (StoreSize(m_cxyFixed.cx, cx)) RequestParentLayout();
+}
+
+void CControlUI::SetFixedHeight(int cy)
+{
+    if (StoreSize(m_cxyFixed.cy, cy)) RequestParentLayout();
+}
+
+void CControlUI::SetMinWidth(int cx)
+{
+    if (StoreSize(m_cxyMin.cx, cx)) RequestParentLayout();
+}
+
+void CControlUI::SetMaxWidth(int cx)
+{
+    if (StoreSize(m_cxyMax.cx, cx)) RequestParentLayout();
+}
+
+void CControlUI::SetMinHeight(int cy)
+{
+    if (StoreSize(m_cxyMin.cy, cy)) RequestParentLayout();
+}
+
+void CControlUI::SetMaxHeight(int cy)
+{
+    if (StoreSize(m_cxyMax.cy, cy)) RequestParentLayout();
+}
 
 std::wstring CControlUI::GetToolTip() const
 {
@@ -273,16 +348,55 @@ void CControlUI::SetToolTip(std::wstring_view text)
     m_sToolTip = Utils::ReplaceAll(std::wstring(text), L"<n>", L"\r\n");
 }
 
-void CControlUI::SetToolTipWidth(int width) { m_nTooltipWidth = width; }
-int CControlUI::GetToolTipWidth() const { return m_nTooltipWidth; }
-wchar_t CControlUI::GetShortcut() const { return m_chShortcut; }
-void CControlUI::SetShortcut(wchar_t ch) { m_chShortcut = ch; }
-bool CControlUI::IsContextMenuUsed() const { return m_bMenuUsed; }
-void CControlUI::SetContextMenuUsed(bool used) { m_bMenuUsed = used; }
-const std::wstring& CControlUI::GetUserData() const { return m_sUserData; }
-void CControlUI::SetUserData(std::wstring_view text) { m_sUserData = text; }
-uintptr_t CControlUI::GetTag() const { return m_pTag; }
-void CControlUI::SetTag(uintptr_t tag) { m_pTag = tag; }
+void CControlUI::SetToolTipWidth(int width)
+{
+    m_nTooltipWidth = width;
+}
+
+int CControlUI::GetToolTipWidth() const
+{
+    return m_nTooltipWidth;
+}
+
+wchar_t CControlUI::GetShortcut() const
+{
+    return m_chShortcut;
+}
+
+void CControlUI::SetShortcut(wchar_t ch)
+{
+    m_chShortcut = ch;
+}
+
+bool CControlUI::IsContextMenuUsed() const
+{
+    return m_bMenuUsed;
+}
+
+void CControlUI::SetContextMenuUsed(bool used)
+{
+    m_bMenuUsed = used;
+}
+
+const std::wstring& CControlUI::GetUserData() const
+{
+    return m_sUserData;
+}
+
+void CControlUI::SetUserData(std::wstring_view text)
+{
+    m_sUserData = text;
+}
+
+uintptr_t CControlUI::GetTag() const
+{
+    return m_pTag;
+}
+
+void CControlUI::SetTag(uintptr_t tag)
+{
+    m_pTag = tag;
+}
 
 bool CControlUI::IsVisible() const
 {
@@ -307,7 +421,10 @@ void CControlUI::SetInheritedVisible(bool visible)
     if (m_pCover) m_pCover->SetInheritedVisible(IsVisible());
 }
 
-bool CControlUI::IsEnabled() const { return m_bEnabled; }
+bool CControlUI::IsEnabled() const
+{
+    return m_bEnabled;
+}
 
 void CControlUI::SetEnabled(bool enabled)
 {
@@ -316,18 +433,40 @@ void CControlUI::SetEnabled(bool enabled)
     Invalidate();
 }
 
-bool CControlUI::IsMouseEnabled() const { return m_bMouseEnabled; }
-void CControlUI::SetMouseEnabled(bool enabled) { m_bMouseEnabled = enabled; }
-bool CControlUI::IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
-void CControlUI::SetKeyboardEnabled(bool enabled) { m_bKeyboardEnabled = enabled; }
-bool CControlUI::IsFocused() const { return m_bFocused; }
+bool CControlUI::IsMouseEnabled() const
+{
+    return m_bMouseEnabled;
+}
+
+void CControlUI::SetMouseEnabled(bool enabled)
+{
+    m_bMouseEnabled = enabled;
+}
+
+bool CControlUI::IsKeyboardEnabled() const
+{
+    return m_bKeyboardEnabled;
+}
+
+void CControlUI::SetKeyboardEnabled(bool enabled)
+{
+    m_bKeyboardEnabled = enabled;
+}
+
+bool CControlUI::IsFocused() const
+{
+    return m_bFocused;
+}
 
 void CControlUI::SetFocus()
 {
     if (m_pManager) m_pManager->SetFocus(this);
 }
 
-bool CControlUI::IsFloat() const { return m_bFloat; }
+bool CControlUI::IsFloat() const
+{
+    return m_bFloat;
+}
 
 void CControlUI::SetFloat(bool floating)
 {
@@ -379,9 +518,7 @@ void CControlUI::HandleEvent(UIEvent& event)
         m_bFocused = false;
         Invalidate();
         return;
-    case UIEVENT_TIMER:
-        SendNotify(L"timer", event.wParam, event.lParam);
-        return;
+    case UIEVENT_TIMER: SendNotify(L"timer", event.wParam, event.lParam); return;
     case UIEVENT_CONTEXTMENU:
         if (IsContextMenuUsed()) {
             SendNotify(L"menu", event.wParam, event.lParam);
@@ -570,8 +707,8 @@ void CControlUI::PaintBorder(Canvas& dc)
     const RECT& b = m_rcBorderSize;
     if (b.left <= 0 && b.top <= 0 && b.right <= 0 && b.bottom <= 0) return;
     if (m_dwBorderColor == 0 && m_dwFocusBorderColor == 0) return;
-    const ARGB colour = GetAdjustColor((IsFocused() && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor
-                                                                                  : m_dwBorderColor);
+    const ARGB colour =
+        GetAdjustColor((IsFocused() && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor);
     if (colour == 0) return;
     if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) {
         StrokeRoundRect(dc, m_rcItem, b.left, m_cxyBorderRound.cx, m_cxyBorderRound.cy, colour, m_nBorderStyle);

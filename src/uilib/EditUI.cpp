@@ -34,20 +34,34 @@ void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)
         info = TDrawInfo(std::wstring(value));
         Invalidate();
     };
-    if (name == L"readonly") SetReadOnly(IsTrue(value));
-    else if (name == L"numberonly") SetNumberOnly(IsTrue(value));
-    else if (name == L"password") SetPasswordMode(IsTrue(value));
-    else if (name == L"autoselall") SetAutoSelAll(IsTrue(value));
-    else if (name == L"maxchar") SetMaxChar(ParseDecimal(value));
-    else if (name == L"normalimage") image(m_diNormal);
-    else if (name == L"hotimage") image(m_diHot);
-    else if (name == L"focusedimage") image(m_diFocused);
-    else if (name == L"disabledimage") image(m_diDisabled);
-    else if (name == L"nativebkcolor") SetNativeBkColor(ParseColor(value));
-    else if (name == L"tipvalue") SetTipValue(value);
-    else if (name == L"tipvaluecolor") SetTipValueColor(ParseColor(value));
-    else if (name == L"nativetextcolor") SetNativeTextColor(ParseColor(value));
-    else CLabelUI::SetAttribute(name, value);
+    if (name == L"readonly")
+        SetReadOnly(IsTrue(value));
+    else if (name == L"numberonly")
+        SetNumberOnly(IsTrue(value));
+    else if (name == L"password")
+        SetPasswordMode(IsTrue(value));
+    else if (name == L"autoselall")
+        SetAutoSelAll(IsTrue(value));
+    else if (name == L"maxchar")
+        SetMaxChar(ParseDecimal(value));
+    else if (name == L"normalimage")
+        image(m_diNormal);
+    else if (name == L"hotimage")
+        image(m_diHot);
+    else if (name == L"focusedimage")
+        image(m_diFocused);
+    else if (name == L"disabledimage")
+        image(m_diDisabled);
+    else if (name == L"nativebkcolor")
+        SetNativeBkColor(ParseColor(value));
+    else if (name == L"tipvalue")
+        SetTipValue(value);
+    else if (name == L"tipvaluecolor")
+        SetTipValueColor(ParseColor(value));
+    else if (name == L"nativetextcolor")
+        SetNativeTextColor(ParseColor(value));
+    else
+        CLabelUI::SetAttribute(name, value);
 }
 
 void CEditUI::PaintStateImage(Canvas& dc)
@@ -55,9 +69,12 @@ void CEditUI::PaintStateImage(Canvas& dc)
     m_uButtonState = WithFocusAndEnabledBits(m_uButtonState, *this);
 
     TDrawInfo* state = nullptr;
-    if (m_uButtonState & UISTATE_DISABLED) state = &m_diDisabled;
-    else if (m_uButtonState & UISTATE_FOCUSED) state = &m_diFocused;
-    else if (m_uButtonState & UISTATE_HOT) state = &m_diHot;
+    if (m_uButtonState & UISTATE_DISABLED)
+        state = &m_diDisabled;
+    else if (m_uButtonState & UISTATE_FOCUSED)
+        state = &m_diFocused;
+    else if (m_uButtonState & UISTATE_HOT)
+        state = &m_diHot;
     if (state && !state->sDrawString.empty() && DrawImage(dc, *state)) return;
     if (!m_diNormal.sDrawString.empty()) DrawImage(dc, m_diNormal);
 }

@@ -15,13 +15,25 @@ public:
     unsigned GetBehaviourFlags() const override;
 
     bool IsReadOnly() const { return m_bReadOnly; }
-    void SetReadOnly(bool readOnly) { m_bReadOnly = readOnly; Invalidate(); }
+    void SetReadOnly(bool readOnly)
+    {
+        m_bReadOnly = readOnly;
+        Invalidate();
+    }
     bool IsNumberOnly() const { return m_bNumberOnly; }
     void SetNumberOnly(bool numberOnly) { m_bNumberOnly = numberOnly; }
     bool IsPasswordMode() const { return m_bPasswordMode; }
-    void SetPasswordMode(bool password) { m_bPasswordMode = password; Invalidate(); }
+    void SetPasswordMode(bool password)
+    {
+        m_bPasswordMode = password;
+        Invalidate();
+    }
     wchar_t GetPasswordChar() const { return m_chPasswordChar; }
-    void SetPasswordChar(wchar_t ch) { m_chPasswordChar = ch; Invalidate(); }
+    void SetPasswordChar(wchar_t ch)
+    {
+        m_chPasswordChar = ch;
+        Invalidate();
+    }
     bool IsAutoSelAll() const { return m_bAutoSelAll; }
     void SetAutoSelAll(bool autoSelAll) { m_bAutoSelAll = autoSelAll; }
     int GetMaxChar() const { return m_iMaxChar; }
@@ -31,11 +43,23 @@ public:
     ARGB GetNativeTextColor() const { return m_dwNativeTextColor; }
     void SetNativeTextColor(ARGB colour) { m_dwNativeTextColor = colour; }
     const std::wstring& GetTipValue() const { return m_sTipValue; }
-    void SetTipValue(std::wstring_view tip) { m_sTipValue = tip; Invalidate(); }
+    void SetTipValue(std::wstring_view tip)
+    {
+        m_sTipValue = tip;
+        Invalidate();
+    }
     ARGB GetTipValueColor() const { return m_dwTipValueColor; }
-    void SetTipValueColor(ARGB colour) { m_dwTipValueColor = colour; Invalidate(); }
+    void SetTipValueColor(ARGB colour)
+    {
+        m_dwTipValueColor = colour;
+        Invalidate();
+    }
     unsigned GetEditState() const { return m_uButtonState; }
-    void SetEditState(unsigned state) { m_uButtonState = state; Invalidate(); }
+    void SetEditState(unsigned state)
+    {
+        m_uButtonState = state;
+        Invalidate();
+    }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
     void PaintStateImage(Canvas& dc) override;

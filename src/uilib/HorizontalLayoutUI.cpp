@@ -42,8 +42,9 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
             ++stretchCount;
             size = SIZE{0, child->GetFixedHeight()};
         } else {
-            size = child->MeasureSize(SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW)),
-                                           ToCoordinate(std::min<int64_t>(BoundHeight(child), availH - pad.top - pad.bottom))});
+            size = child->MeasureSize(
+                SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW)),
+                     ToCoordinate(std::min<int64_t>(BoundHeight(child), availH - pad.top - pad.bottom))});
             if (size.cx == 0)
                 ++stretchCount;
             else
@@ -102,8 +103,9 @@ void CHorizontalLayoutUI::SetPos(RECT rcPos, bool invalidate)
             if (vbar) top -= m_pVerticalScrollBar->GetScrollPos();
         }
         const int64_t left = x + pad.left;
-        child->SetPos(RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + height)},
-                      false);
+        child->SetPos(
+            RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + height)},
+            false);
 
         x += int64_t(pad.left) + size.cx + pad.right + m_iChildPadding;
         requiredWidth += int64_t(pad.left) + size.cx + pad.right;

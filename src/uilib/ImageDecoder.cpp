@@ -69,8 +69,8 @@ std::unique_ptr<ImageData> DecodeImage(std::wstring_view name, std::wstring_view
         const ARGB colour = ParseColor(name);
         auto image = std::make_unique<ImageData>();
         image->bitmap = platform::PixelImage(1, 1);
-        image->bitmap.pixels[0] = Premultiply(uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour),
-                                              uint8_t(colour >> 24));
+        image->bitmap.pixels[0] =
+            Premultiply(uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), uint8_t(colour >> 24));
         image->hasAlpha = (colour >> 24) != 255;
         image->resType = type;
         image->mask = mask;

@@ -16,8 +16,8 @@ namespace SkinUI {
 inline constexpr std::wstring_view kColorImageType = L"*COLOR*";
 
 struct ImageData {
-    platform::PixelImage bitmap;      // premultiplied 0xAARRGGBB
-    std::vector<uint32_t> original;   // untouched pixels, kept only for colour adjustment
+    platform::PixelImage bitmap;    // premultiplied 0xAARRGGBB
+    std::vector<uint32_t> original; // untouched pixels, kept only for colour adjustment
     bool hasAlpha = false;
     bool useAdjust = false;
     std::wstring resType;

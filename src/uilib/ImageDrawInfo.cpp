@@ -87,8 +87,9 @@ void ParseDrawString(TDrawInfo& info)
         }
         if (pos >= text.size() || text[pos] != L' ') break;
     }
-    info.sResType = source == Source::Color ? std::wstring(kColorImageType)
-                    : source == Source::Resource ? resType : std::wstring();
+    info.sResType = source == Source::Color      ? std::wstring(kColorImageType)
+                    : source == Source::Resource ? resType
+                                                 : std::wstring();
 }
 
 } // namespace SkinUI

@@ -15,8 +15,8 @@ struct ImageData;
 
 struct TDrawInfo {
     std::wstring sDrawString;
-    std::wstring sImageName;      // file, resource name or colour text
-    std::wstring sResType;        // empty for skin files
+    std::wstring sImageName;           // file, resource name or colour text
+    std::wstring sResType;             // empty for skin files
     const ImageData* pImage = nullptr; // lives in an image table
     RECT rcDest;
     RECT rcSource;
@@ -27,7 +27,7 @@ struct TDrawInfo {
     bool bTiledX = false;
     bool bTiledY = false;
     bool bHSL = false;
-    bool bTried = false;          // resolution attempted; a missing image is not looked up again
+    bool bTried = false; // resolution attempted; a missing image is not looked up again
 
     TDrawInfo() = default;
     explicit TDrawInfo(std::wstring drawString) : sDrawString(std::move(drawString)) {}

@@ -12,8 +12,8 @@ namespace SkinUI {
 namespace {
 
 constexpr std::array<std::wstring_view, 12> kTextEffectAttributes = {
-    L"enabledeffect", L"enabledluminous", L"luminousfuzzy", L"gradientangle", L"enabledstroke", L"enabledshadow",
-    L"gradientlength", L"shadowoffset", L"textcolor1", L"textshadowcolora", L"textshadowcolorb", L"strokecolor"};
+    L"enabledeffect",  L"enabledluminous", L"luminousfuzzy", L"gradientangle",    L"enabledstroke",    L"enabledshadow",
+    L"gradientlength", L"shadowoffset",    L"textcolor1",    L"textshadowcolora", L"textshadowcolorb", L"strokecolor"};
 
 } // namespace
 
@@ -146,13 +146,19 @@ void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
     if (name == L"align") {
         // Tested in this order; the last match wins.
-        if (value.find(L"left") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT);
-        if (value.find(L"center") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_RIGHT)) | DT_CENTER);
-        if (value.find(L"right") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_CENTER)) | DT_RIGHT);
+        if (value.find(L"left") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT);
+        if (value.find(L"center") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_RIGHT)) | DT_CENTER);
+        if (value.find(L"right") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_CENTER)) | DT_RIGHT);
     } else if (name == L"valign") {
-        if (value.find(L"top") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_BOTTOM | DT_VCENTER)) | DT_TOP);
-        if (value.find(L"vcenter") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_BOTTOM)) | DT_VCENTER);
-        if (value.find(L"bottom") != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_VCENTER)) | DT_BOTTOM);
+        if (value.find(L"top") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_BOTTOM | DT_VCENTER)) | DT_TOP);
+        if (value.find(L"vcenter") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_BOTTOM)) | DT_VCENTER);
+        if (value.find(L"bottom") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_VCENTER)) | DT_BOTTOM);
     } else if (name == L"endellipsis") {
         SetTextStyle(IsTrue(value) ? (m_uTextStyle | DT_END_ELLIPSIS) : (m_uTextStyle & ~DT_END_ELLIPSIS));
     } else if (name == L"font") {
@@ -170,7 +176,8 @@ void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value)
             SetTextStyle(m_uTextStyle | DT_SINGLELINE);
     } else if (name == L"showhtml") {
         SetShowHtml(IsTrue(value));
-    } else if (std::find(kTextEffectAttributes.begin(), kTextEffectAttributes.end(), name) != kTextEffectAttributes.end()) {
+    } else if (std::find(kTextEffectAttributes.begin(), kTextEffectAttributes.end(), name) !=
+               kTextEffectAttributes.end()) {
         m_textEffects[std::wstring(name)] = value;
     } else {
         CControlUI::SetAttribute(name, value);

@@ -239,7 +239,8 @@ void CManagerUI::DispatchNotification(CControlUI* control, std::wstring_view typ
     msg.wParam = wParam;
     msg.lParam = lParam;
     if (m_bUsedVirtualWnd)
-        for (CControlUI* c = control; c && msg.sVirtualWnd.empty(); c = c->GetParent()) msg.sVirtualWnd = c->GetVirtualWnd();
+        for (CControlUI* c = control; c && msg.sVirtualWnd.empty(); c = c->GetParent())
+            msg.sVirtualWnd = c->GetVirtualWnd();
     if (control)
         for (auto& callback : control->OnNotify) callback(msg);
     for (INotifyUI* notifier : std::vector<INotifyUI*>(m_aNotifiers)) notifier->Notify(msg);

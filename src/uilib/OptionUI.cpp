@@ -84,14 +84,22 @@ void COptionUI::SetSelected(bool selected, bool notify)
 
 void COptionUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"group") SetGroup(value);
-    else if (name == L"selected") SetSelected(IsTrue(value));
-    else if (name == L"selectedimage") SetSelectedImage(value);
-    else if (name == L"selectedhotimage") SetSelectedHotImage(value);
-    else if (name == L"foreimage") SetOptionForeImage(value);
-    else if (name == L"selectedbkcolor") SetSelectedBkColor(ParseColor(value));
-    else if (name == L"selectedtextcolor") SetSelectedTextColor(ParseColor(value));
-    else CButtonUI::SetAttribute(name, value);
+    if (name == L"group")
+        SetGroup(value);
+    else if (name == L"selected")
+        SetSelected(IsTrue(value));
+    else if (name == L"selectedimage")
+        SetSelectedImage(value);
+    else if (name == L"selectedhotimage")
+        SetSelectedHotImage(value);
+    else if (name == L"foreimage")
+        SetOptionForeImage(value);
+    else if (name == L"selectedbkcolor")
+        SetSelectedBkColor(ParseColor(value));
+    else if (name == L"selectedtextcolor")
+        SetSelectedTextColor(ParseColor(value));
+    else
+        CButtonUI::SetAttribute(name, value);
 }
 
 void COptionUI::PaintStateImage(Canvas& dc)

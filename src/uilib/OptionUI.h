@@ -25,9 +25,17 @@ public:
     void SetSelectedHotImage(std::wstring_view drawString) { ReplaceImage(m_diSelectedHot, drawString); }
     void SetOptionForeImage(std::wstring_view drawString) { ReplaceImage(m_diOptionFore, drawString); }
     const std::wstring& GetSelectedImage() const { return m_diSelected.sDrawString; }
-    void SetSelectedBkColor(ARGB colour) { m_dwSelectedBkColor = colour; Invalidate(); }
+    void SetSelectedBkColor(ARGB colour)
+    {
+        m_dwSelectedBkColor = colour;
+        Invalidate();
+    }
     ARGB GetSelectedBkColor() const { return m_dwSelectedBkColor; }
-    void SetSelectedTextColor(ARGB colour) { m_dwSelectedTextColor = colour; Invalidate(); }
+    void SetSelectedTextColor(ARGB colour)
+    {
+        m_dwSelectedTextColor = colour;
+        Invalidate();
+    }
     ARGB GetSelectedTextColor() const { return m_dwSelectedTextColor; }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;

@@ -24,10 +24,10 @@ private:
     std::wstring_view name_;
 };
 
-#define SKINUI_NAMED_CONTROL(Class, Base, Name)                                                                       \
-    class Class : public CNamedControlUI<Base> {                                                                      \
-    public:                                                                                                           \
-        Class() : CNamedControlUI<Base>(Name) {}                                                                      \
+#define SKINUI_NAMED_CONTROL(Class, Base, Name)                                                                        \
+    class Class : public CNamedControlUI<Base> {                                                                       \
+    public:                                                                                                            \
+        Class() : CNamedControlUI<Base>(Name) {}                                                                       \
     }
 
 SKINUI_NAMED_CONTROL(CTextUI, CLabelUI, L"Text");

@@ -56,12 +56,18 @@ void CProgressUI::SetForeImage(std::wstring_view drawString)
 
 void CProgressUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"foreimage") SetForeImage(value);
-    else if (name == L"hor") SetHorizontal(IsTrue(value));
-    else if (name == L"min") SetMinValue(ParseDecimal(value));
-    else if (name == L"max") SetMaxValue(ParseDecimal(value));
-    else if (name == L"value") SetValue(ParseDecimal(value));
-    else CLabelUI::SetAttribute(name, value);
+    if (name == L"foreimage")
+        SetForeImage(value);
+    else if (name == L"hor")
+        SetHorizontal(IsTrue(value));
+    else if (name == L"min")
+        SetMinValue(ParseDecimal(value));
+    else if (name == L"max")
+        SetMaxValue(ParseDecimal(value));
+    else if (name == L"value")
+        SetValue(ParseDecimal(value));
+    else
+        CLabelUI::SetAttribute(name, value);
 }
 
 void CProgressUI::PaintStateImage(Canvas& dc)

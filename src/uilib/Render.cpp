@@ -57,8 +57,7 @@ bool DrawImageSpec(platform::Canvas* dc, CManagerUI* manager, const RECT& itemRe
         ParseDrawString(info);
         info.pImage = manager->GetOrLoadImage(info.sImageName, info.sResType, info.dwMask, info.bHSL);
         if (!info.pImage) return false;
-        if (info.rcSource.IsZero())
-            info.rcSource = RECT{0, 0, info.pImage->bitmap.width, info.pImage->bitmap.height};
+        if (info.rcSource.IsZero()) info.rcSource = RECT{0, 0, info.pImage->bitmap.width, info.pImage->bitmap.height};
     }
     info.rcSource.right = std::min(info.rcSource.right, info.pImage->bitmap.width);
     info.rcSource.bottom = std::min(info.rcSource.bottom, info.pImage->bitmap.height);
@@ -78,9 +77,8 @@ bool DrawImageSpec(platform::Canvas* dc, CManagerUI* manager, const RECT& itemRe
     return true;
 }
 
-void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest, const RECT& paint,
-                  const RECT& source, const RECT& corners, bool hasAlpha, uint8_t fade, bool hole, bool xtiled,
-                  bool ytiled)
+void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest, const RECT& paint, const RECT& source,
+                  const RECT& corners, bool hasAlpha, uint8_t fade, bool hole, bool xtiled, bool ytiled)
 {
     // Every pixel blends source-over; an opaque image gives the same pixels as a copy.
     (void)hasAlpha;
@@ -97,19 +95,18 @@ void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest
         else
             DrawCell(dc, image, centre, paint, fade);
     }
-    if (c.left > 0) {
-        DrawCell(dc, image, {RECT{dl, dt + c.top, dl + c.left, db - c.bottom}, RECT{sl, st + c.top, sl + c.left, sb - c.bottom}}, paint, fade);
-        if (c.top > 0) DrawCell(dc, image, {RECT{dl, dt, dl + c.left, dt + c.top}, RECT{sl, st, sl + c.left, st + c.top}}, paint, fade);
-    }
-    if (c.top > 0) DrawCell(dc, image, {RECT{dl + c.left, dt, dr - c.right, dt + c.top}, RECT{sl + c.left, st, sr - c.right, st + c.top}}, paint, fade);
-    if (c.right > 0) {
-        DrawCell(dc, image, {RECT{dr - c.right, dt + c.top, dr, db - c.bottom}, RECT{sr - c.right, st + c.top, sr, sb - c.bottom}}, paint, fade);
-        if (c.top > 0) DrawCell(dc, image, {RECT{dr - c.right, dt, dr, dt + c.top}, RECT{sr - c.right, st, sr, st + c.top}}, paint, fade);
-    }
-    if (c.bottom > 0) {
-        DrawCell(dc, image, {RECT{dl + c.left, db - c.bottom, dr - c.right, db}, RECT{sl + c.left, sb - c.bottom, sr - c.right, sb}}, paint, fade);
-        if (c.left > 0) DrawCell(dc, image, {RECT{dl, db - c.bottom, dl + c.left, db}, RECT{sl, sb - c.bottom, sl + c.left, sb}}, paint, fade);
-        if (c.right > 0) DrawCell(dc, image, {RECT{dr - c.right, db - c.bottom, dr, db}, RECT{sr - c.right, sb - c.bottom, sr, sb}}, paint, fade);
+    // The eight border cells: the grid lines of the destination and of the source.
+    const int destX[4] = {dl, dl + c.left, dr - c.right, dr};
+    const int destY[4] = {dt, dt + c.top, db - c.bottom, db};
+    const int sourceX[4] = {sl, sl + c.left, sr - c.right, sr};
+    const int sourceY[4] = {st, st + c.top, sb - c.bottom, sb};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1) continue; // the centre, above
+            const Cell cell{RECT{destX[col], destY[row], destX[col + 1], destY[row + 1]},
+                            RECT{sourceX[col], sourceY[row], sourceX[col + 1], sourceY[row + 1]}};
+            DrawCell(dc, image, cell, paint, fade);
+        }
     }
 }
 
@@ -136,8 +133,8 @@ void StrokeRect(platform::Canvas& dc, const RECT& rc, int width, ARGB colour, in
     dc.StrokeRect(rc, width, colour, style);
 }
 
-void StrokeRoundRect(platform::Canvas& dc, const RECT& rc, int width, int ellipseWidth, int ellipseHeight,
-                     ARGB colour, int style)
+void StrokeRoundRect(platform::Canvas& dc, const RECT& rc, int width, int ellipseWidth, int ellipseHeight, ARGB colour,
+                     int style)
 {
     dc.StrokeRoundRect(rc, width, ellipseWidth, ellipseHeight, colour, style);
 }

@@ -22,9 +22,8 @@ bool DrawImageSpec(platform::Canvas* dc, CManagerUI* manager, const RECT& itemRe
 // Draws source (split by corners into nine cells) onto dest (split by the same corner
 // sizes): corners unscaled, edges stretched along their length, the centre stretched or
 // tiled, or left out with hole. Only cells that meet paint are drawn.
-void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest, const RECT& paint,
-                  const RECT& source, const RECT& corners, bool hasAlpha, uint8_t fade, bool hole, bool xtiled,
-                  bool ytiled);
+void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest, const RECT& paint, const RECT& source,
+                  const RECT& corners, bool hasAlpha, uint8_t fade, bool hole, bool xtiled, bool ytiled);
 
 void FillColor(platform::Canvas& dc, const RECT& rc, ARGB colour);
 // Opacity is the mean of the two alpha bytes; steps matter only for banded drawing.
@@ -32,8 +31,8 @@ void FillGradient(platform::Canvas& dc, const RECT& rc, ARGB colour1, ARGB colou
 // A line from (rc.left, rc.top) to (rc.right, rc.bottom).
 void StrokeLine(platform::Canvas& dc, const RECT& rc, int width, ARGB colour, int style);
 void StrokeRect(platform::Canvas& dc, const RECT& rc, int width, ARGB colour, int style);
-void StrokeRoundRect(platform::Canvas& dc, const RECT& rc, int width, int ellipseWidth, int ellipseHeight,
-                     ARGB colour, int style);
+void StrokeRoundRect(platform::Canvas& dc, const RECT& rc, int width, int ellipseWidth, int ellipseHeight, ARGB colour,
+                     int style);
 
 // Text with its language tokens substituted, in the font of fontId (-1: the default font).
 void DrawPlainText(platform::Canvas& dc, CManagerUI* manager, const RECT& rc, std::wstring_view text, ARGB colour,

@@ -16,8 +16,8 @@ ResourceTables& SharedResources()
 
 const TFontInfo& ProcessDefaultFont()
 {
-    static const TFontInfo systemFont{platform::SystemGuiFont(), L"", platform::SystemGuiFont().PixelSize(),
-                                      false, false, false};
+    static const TFontInfo systemFont{
+        platform::SystemGuiFont(), L"", platform::SystemGuiFont().PixelSize(), false, false, false};
     const auto& shared = SharedResources().defaultFont;
     return shared ? *shared : systemFont;
 }

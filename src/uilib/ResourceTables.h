@@ -30,9 +30,9 @@ inline constexpr size_t kMaxFaceNameLength = 31;
 TFontInfo MakeFontInfo(std::wstring_view face, int size, bool bold, bool underline, bool italic);
 
 struct ResourceTables {
-    std::map<std::wstring, std::unique_ptr<TFontInfo>> fonts;   // by decimal id text
-    std::map<std::wstring, std::unique_ptr<ImageData>> images;  // by resolved file name
-    std::map<std::wstring, std::wstring> tagDefaults;           // by lower-case tag name
+    std::map<std::wstring, std::unique_ptr<TFontInfo>> fonts;  // by decimal id text
+    std::map<std::wstring, std::unique_ptr<ImageData>> images; // by resolved file name
+    std::map<std::wstring, std::wstring> tagDefaults;          // by lower-case tag name
     std::optional<TFontInfo> defaultFont;
     // Replaced entries: draw infos and controls may still point at them.
     std::vector<std::unique_ptr<ImageData>> retiredImages;

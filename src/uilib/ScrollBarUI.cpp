@@ -15,10 +15,14 @@ void* CScrollBarUI::GetInterface(std::wstring_view name)
 
 void CScrollBarUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"hor") SetHorizontal(IsTrue(value));
-    else if (name == L"range") SetScrollRange(ParseDecimal(value));
-    else if (name == L"value") SetScrollPos(ParseDecimal(value));
-    else CControlUI::SetAttribute(name, value);
+    if (name == L"hor")
+        SetHorizontal(IsTrue(value));
+    else if (name == L"range")
+        SetScrollRange(ParseDecimal(value));
+    else if (name == L"value")
+        SetScrollPos(ParseDecimal(value));
+    else
+        CControlUI::SetAttribute(name, value);
 }
 
 void CScrollBarUI::SetHorizontal(bool horizontal)

@@ -84,7 +84,8 @@ bool CTabLayoutUI::SelectItem(int index, bool notify)
         }
     }
     RequestParentLayout();
-    if (m_pManager && notify) m_pManager->DispatchNotification(this, L"tabselect", static_cast<uintptr_t>(index), previous);
+    if (m_pManager && notify)
+        m_pManager->DispatchNotification(this, L"tabselect", static_cast<uintptr_t>(index), previous);
     return true;
 }
 
@@ -111,8 +112,9 @@ void CTabLayoutUI::SetPos(RECT rcPos, bool invalidate)
         size.cy = std::clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
         const int64_t left = int64_t(rc.left) + pad.left;
         const int64_t top = int64_t(rc.top) + pad.top;
-        child->SetPos(RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + size.cy)},
-                      false);
+        child->SetPos(
+            RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + size.cx), ToCoordinate(top + size.cy)},
+            false);
     });
 }
 

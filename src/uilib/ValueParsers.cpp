@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cwchar>
 #include <cwctype>
 #include <limits>
-#include <cwchar>
 #include <string>
 
 namespace SkinUI {

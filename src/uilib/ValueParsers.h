@@ -30,7 +30,10 @@ std::array<double, 4> ParseFractions(std::wstring_view text);
 uint32_t ParseColor(std::wstring_view text, bool skipBlanks = false);
 
 // True only for the exact text "true".
-inline bool IsTrue(std::wstring_view text) { return text == L"true"; }
+inline bool IsTrue(std::wstring_view text)
+{
+    return text == L"true";
+}
 // True for "true" in any letter case.
 bool IsTrueIgnoreCase(std::wstring_view text);
 

@@ -37,8 +37,9 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
     for (CControlUI* child : m_items) {
         if (!child->IsVisible() || child->IsFloat()) continue;
         const RECT pad = child->GetPadding();
-        SIZE size = child->MeasureSize(SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW - pad.left - pad.right)),
-                                            ToCoordinate(std::min<int64_t>(BoundHeight(child), availH))});
+        SIZE size =
+            child->MeasureSize(SIZE{ToCoordinate(std::min<int64_t>(BoundWidth(child), availW - pad.left - pad.right)),
+                                    ToCoordinate(std::min<int64_t>(BoundHeight(child), availH))});
         if (size.cy != 0)
             size.cy = std::clamp(size.cy, child->GetMinHeight(), child->GetMaxHeight());
         else
@@ -96,8 +97,9 @@ void CVerticalLayoutUI::SetPos(RECT rcPos, bool invalidate)
             if (hbar) left -= m_pHorizontalScrollBar->GetScrollPos();
         }
         const int64_t top = y + pad.top;
-        child->SetPos(RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + width), ToCoordinate(top + size.cy)},
-                      false);
+        child->SetPos(
+            RECT{ToCoordinate(left), ToCoordinate(top), ToCoordinate(left + width), ToCoordinate(top + size.cy)},
+            false);
 
         y += int64_t(pad.top) + size.cy + pad.bottom + m_iChildPadding;
         requiredHeight += int64_t(pad.top) + size.cy + pad.bottom;

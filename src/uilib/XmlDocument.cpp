@@ -246,8 +246,7 @@ bool CXmlDocument::CloseElement(uint32_t element, uint32_t& pos)
     uint32_t nameEnd = m_elements[element].name;
     SkipIdentifier(nameEnd);
     const uint32_t length = nameEnd - m_elements[element].name;
-    if (pos + length > end ||
-        std::wmemcmp(m_text.data() + pos, m_text.data() + m_elements[element].name, length) != 0)
+    if (pos + length > end || std::wmemcmp(m_text.data() + pos, m_text.data() + m_elements[element].name, length) != 0)
         return Fail(L"Unmatched closing tag", failAt);
     pos += length;
     SkipWhitespace(pos);

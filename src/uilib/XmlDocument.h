@@ -19,11 +19,11 @@ inline constexpr uint64_t kMaxMarkupBytes = 4ull << 20;
 class CXmlDocument {
 public:
     struct Element {
-        uint32_t name = 0;     // offset of the name in the text
-        uint32_t child = 0;    // first child, 0 = none
-        uint32_t next = 0;     // next sibling, 0 = none
-        uint32_t parent = 0;   // 0 = top level
-        uint32_t data = 0;     // offset of the element's text value in the value pool
+        uint32_t name = 0;   // offset of the name in the text
+        uint32_t child = 0;  // first child, 0 = none
+        uint32_t next = 0;   // next sibling, 0 = none
+        uint32_t parent = 0; // 0 = top level
+        uint32_t data = 0;   // offset of the element's text value in the value pool
     };
 
     CXmlDocument();

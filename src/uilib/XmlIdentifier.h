@@ -7,7 +7,9 @@ namespace SkinUI {
 
 inline bool IsXmlNameChar(wchar_t c)
 {
-    if (c < 0x80) return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' || c == L':';
+    if (c < 0x80)
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
+               c == L':';
     return std::iswalnum(static_cast<wint_t>(c)) != 0;
 }
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "utils/StringUtils.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/EditUI.h"
 #include "uilib/LabelUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/ValueParsers.h"
 #include "uilib/VerticalLayoutUI.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST_P(LabelAttributeNames, ExactNamesAreRecognisedOthersBecomeCustom)
 
 INSTANTIATE_TEST_SUITE_P(Table, LabelAttributeNames,
                          ::testing::Values(NameCase{L"textcolor", L"#FF000000", true},
-                                           NameCase{L"Textcolor", L"#FF000000", false},
-                                           NameCase{L"text", L"a", true}, NameCase{L"TEXT", L"a", false},
+                                           NameCase{L"Textcolor", L"#FF000000", false}, NameCase{L"text", L"a", true},
+                                           NameCase{L"TEXT", L"a", false},
                                            NameCase{L"hotborercolor", L"#FF000000", false},
                                            NameCase{L"enabledeffect", L"true", true},
                                            NameCase{L"bkcolor1", L"#FF000000", true},

@@ -4,10 +4,10 @@
 
 #include "UiTestSupport.h"
 #include "uilib/ButtonUI.h"
+#include "uilib/ContainerUI.h"
 #include "uilib/EditUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
-#include "uilib/ContainerUI.h"
 
 namespace {
 
@@ -211,8 +211,9 @@ TEST_F(ControlPaint, TextUsesItsColourAndTheDisabledColour)
     EXPECT_GT(Count(*w, RECT{0, 0, 80, 30}, Bluish), 0);
 
     // Text stays inside the text rectangle.
-    w = Paint(L"<Label text=\"HHHHHHHHHHHHHHHHHHHH\" textcolor=\"#FFFF0000\" textpadding=\"40,0,0,0\" align=\"right\"/>",
-              80, 30);
+    w = Paint(
+        L"<Label text=\"HHHHHHHHHHHHHHHHHHHH\" textcolor=\"#FFFF0000\" textpadding=\"40,0,0,0\" align=\"right\"/>", 80,
+        30);
     EXPECT_EQ(Count(*w, RECT{0, 0, 40, 30}, [](uint32_t p) { return p != 0; }), 0);
     EXPECT_GT(Count(*w, RECT{40, 0, 80, 30}, Reddish), 0);
 }
@@ -249,8 +250,9 @@ TEST_F(ControlPaint, ProgressForeImageCoversTheValue)
     for (const Case& c : {Case{L"value=\"150\"", RECT{0, 0, 40, 20}}, Case{L"value=\"25\"", RECT{0, 0, 10, 20}},
                           Case{L"min=\"100\" max=\"100\" value=\"100\"", RECT{0, 0, 0, 20}},
                           Case{L"hor=\"false\" value=\"25\"", RECT{0, 15, 40, 20}}}) {
-        auto w = Paint(std::wstring(L"<Progress name=\"p\" height=\"20\" foreimage=\"file='red.png' corner='1,1,1,1'\" ") +
-                       c.attributes + L"/>");
+        auto w =
+            Paint(std::wstring(L"<Progress name=\"p\" height=\"20\" foreimage=\"file='red.png' corner='1,1,1,1'\" ") +
+                  c.attributes + L"/>");
         auto* p = w->Find<CProgressUI>(L"p");
         EXPECT_EQ(p->GetForeImageDest(), c.dest) << c.attributes;
         const RECT& d = c.dest;
@@ -362,9 +364,10 @@ TEST_F(TextAndImages, MultiLineTextIsPlacedVerticallyByHand)
 {
     const auto inkRows = [&](const wchar_t* valign) {
         SkinUITest::Window w(100, 100);
-        EXPECT_NE(w.Build(std::wstring(L"<Window><Label text=\"two words\" multiline=\"true\" height=\"100\" valign=\"") +
-                          valign + L"\"/></Window>"),
-                  nullptr);
+        EXPECT_NE(
+            w.Build(std::wstring(L"<Window><Label text=\"two words\" multiline=\"true\" height=\"100\" valign=\"") +
+                    valign + L"\"/></Window>"),
+            nullptr);
         w.PaintAll();
         std::pair<int, int> rows{100, -1};
         for (int y = 0; y < 100; ++y)

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "utils/StringUtils.h"
 #include "uilib/ImageDecoder.h"
 #include "uilib/ImageDrawInfo.h"
 #include "uilib/Render.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
@@ -51,12 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
         DrawStringCase{L"file='res\\mainWnd\\bg1.png'", L"res\\mainWnd\\bg1.png", L"", {}, {}, {}, 255, false, false},
         DrawStringCase{L"file='a.png'  corner='2,2,2,2'", L"a.png", L"", {}, {}, {2, 2, 2, 2}, 255, false, false},
         DrawStringCase{L" file = 'a.png' dest='0,2,15,16' source='1,2,3,4' fade='128' hole='true' xtiled='true'",
-                       L"a.png", L"", {0, 2, 15, 16}, {1, 2, 3, 4}, {}, 128, true, true},
-        DrawStringCase{L"file='a.png' scale9='1,1,1,1' hole='True'", L"a.png", L"", {}, {}, {1, 1, 1, 1}, 255, false, false},
+                       L"a.png",
+                       L"",
+                       {0, 2, 15, 16},
+                       {1, 2, 3, 4},
+                       {},
+                       128,
+                       true,
+                       true},
+        DrawStringCase{
+            L"file='a.png' scale9='1,1,1,1' hole='True'", L"a.png", L"", {}, {}, {1, 1, 1, 1}, 255, false, false},
         DrawStringCase{L"file='a.png' fade='100", L"a.png", L"", {}, {}, {}, 255, false, false}, // unbalanced quote
-        DrawStringCase{L"file='a.png",  L"file='a.png", L"", {}, {}, {}, 255, false, false},
+        DrawStringCase{L"file='a.png", L"file='a.png", L"", {}, {}, {}, 255, false, false},
         DrawStringCase{L"file='a.png',fade='1'", L"a.png", L"", {}, {}, {}, 255, false, false}, // no blank: ends
-        DrawStringCase{L"file='' fade='9'", L"file='' fade='9'", L"", {}, {}, {}, 9, false, false}, // empty value ignored
+        DrawStringCase{
+            L"file='' fade='9'", L"file='' fade='9'", L"", {}, {}, {}, 9, false, false}, // empty value ignored
         DrawStringCase{L"File='a.png'", L"File='a.png'", L"", {}, {}, {}, 255, false, false},
         DrawStringCase{L"a=b.png", L"a=b.png", L"", {}, {}, {}, 255, false, false},
         DrawStringCase{L"res='ICON' restype='PNG'", L"ICON", L"PNG", {}, {}, {}, 255, false, false},

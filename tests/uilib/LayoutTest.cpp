@@ -51,48 +51,71 @@ TEST_P(LayoutArithmetic, PlacesEveryChild)
 INSTANTIATE_TEST_SUITE_P(
     Table, LayoutArithmetic,
     ::testing::Values(
-        LayoutCase{"button between two stretching controls", 478, 100,
+        LayoutCase{"button between two stretching controls",
+                   478,
+                   100,
                    L"<VerticalLayout><HorizontalLayout height=\"46\"><Control name=\"a\"/>"
                    L"<Button name=\"b\" width=\"200\"/><Control name=\"c\"/></HorizontalLayout></VerticalLayout>",
                    {{L"a", {0, 0, 139, 46}}, {L"b", {139, 0, 339, 46}}, {L"c", {339, 0, 478, 46}}}},
-        LayoutCase{"vertical stretch remainder goes to the last", 50, 100,
+        LayoutCase{"vertical stretch remainder goes to the last",
+                   50,
+                   100,
                    L"<VerticalLayout><Control name=\"a\"/><Control name=\"b\"/><Control name=\"c\"/></VerticalLayout>",
                    {{L"a", {0, 0, 50, 33}}, {L"b", {0, 33, 50, 66}}, {L"c", {0, 66, 50, 100}}}},
-        LayoutCase{"horizontal stretch remainder goes to the last", 100, 20,
-                   L"<HorizontalLayout><Control name=\"a\"/><Control name=\"b\"/><Control name=\"c\"/></HorizontalLayout>",
-                   {{L"a", {0, 0, 33, 20}}, {L"b", {33, 0, 66, 20}}, {L"c", {66, 0, 100, 20}}}},
-        LayoutCase{"fixed children overflow, stretch gets nothing", 50, 100,
+        LayoutCase{
+            "horizontal stretch remainder goes to the last",
+            100,
+            20,
+            L"<HorizontalLayout><Control name=\"a\"/><Control name=\"b\"/><Control name=\"c\"/></HorizontalLayout>",
+            {{L"a", {0, 0, 33, 20}}, {L"b", {33, 0, 66, 20}}, {L"c", {66, 0, 100, 20}}}},
+        LayoutCase{"fixed children overflow, stretch gets nothing",
+                   50,
+                   100,
                    L"<VerticalLayout><Control name=\"a\" height=\"80\"/><Control name=\"s\"/>"
                    L"<Control name=\"b\" height=\"60\"/></VerticalLayout>",
                    {{L"a", {0, 0, 50, 80}}, {L"s", {0, 80, 50, 80}}, {L"b", {0, 80, 50, 140}}}},
-        LayoutCase{"inset, child padding and padding", 100, 100,
+        LayoutCase{"inset, child padding and padding",
+                   100,
+                   100,
                    L"<VerticalLayout inset=\"5,6,7,8\" childpadding=\"4\"><Control name=\"a\" height=\"10\" "
                    L"padding=\"1,2,3,4\"/><Control name=\"b\"/></VerticalLayout>",
                    // b: 100-6-8 = 86 available; fixed 10+2+4+4 = 20; b gets 66.
                    {{L"a", {6, 8, 90, 18}}, {L"b", {5, 26, 93, 92}}}},
-        LayoutCase{"centre alignment ignores horizontal padding", 200, 100,
+        LayoutCase{"centre alignment ignores horizontal padding",
+                   200,
+                   100,
                    L"<VerticalLayout childalign=\"center\"><Control name=\"a\" width=\"50\" height=\"10\" "
                    L"padding=\"30,0,0,0\"/></VerticalLayout>",
                    {{L"a", {75, 0, 125, 10}}}},
-        LayoutCase{"right alignment keeps the right padding", 200, 100,
+        LayoutCase{"right alignment keeps the right padding",
+                   200,
+                   100,
                    L"<VerticalLayout childalign=\"right\"><Control name=\"a\" width=\"50\" height=\"10\" "
                    L"padding=\"0,0,7,0\"/></VerticalLayout>",
                    {{L"a", {143, 0, 193, 10}}}},
-        LayoutCase{"vertical centre and bottom in a horizontal layout", 200, 100,
+        LayoutCase{"vertical centre and bottom in a horizontal layout",
+                   200,
+                   100,
                    L"<VerticalLayout><HorizontalLayout height=\"50\" childvalign=\"vcenter\"><Control name=\"a\" "
                    L"width=\"10\" maxheight=\"20\"/></HorizontalLayout><HorizontalLayout height=\"50\" "
                    L"childvalign=\"bottom\"><Control name=\"b\" width=\"10\" maxheight=\"20\" padding=\"0,0,0,5\"/>"
                    L"</HorizontalLayout></VerticalLayout>",
                    {{L"a", {0, 15, 10, 35}}, {L"b", {0, 75, 10, 95}}}},
-        LayoutCase{"minimum and maximum sizes", 300, 100,
+        LayoutCase{"minimum and maximum sizes",
+                   300,
+                   100,
                    L"<HorizontalLayout><Control name=\"a\" maxwidth=\"50\"/><Control name=\"b\" minwidth=\"200\"/>"
                    L"<Control name=\"c\"/></HorizontalLayout>",
                    {{L"a", {0, 0, 50, 100}}, {L"b", {50, 0, 250, 100}}, {L"c", {250, 0, 300, 100}}}},
-        LayoutCase{"floating child with percentages", 200, 100,
+        LayoutCase{"floating child with percentages",
+                   200,
+                   100,
                    L"<Container><Control name=\"f\" float=\"0.5,0.5,0.5,0.5\" pos=\"-10,-10,10,10\"/>"
                    L"<Control name=\"n\"/></Container>",
                    {{L"f", {90, 40, 110, 60}}, {L"n", {0, 0, 200, 100}}}},
-        LayoutCase{"tab page with padding", 200, 100,
+        LayoutCase{"tab page with padding",
+                   200,
+                   100,
                    L"<TabLayout inset=\"10,10,10,10\"><Control name=\"p\" padding=\"5,5,5,5\"/></TabLayout>",
                    {{L"p", {15, 15, 185, 85}}}}));
 

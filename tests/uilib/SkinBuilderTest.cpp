@@ -32,10 +32,10 @@ struct SequenceCallback : IDialogBuilderCallback {
 TEST_F(SkinBuilderTest, TagTableIsCaseInsensitiveAndCoversUnusedControls)
 {
     Window w(200, 200);
-    CControlUI* root = w.Build(
-        L"<Window><vbox name=\"v\"><hbox name=\"h\"/><LABEL name=\"l\"/><Slider name=\"s\"/><Combo name=\"c\"/>"
-        L"<ComboBox name=\"cb\"/><List name=\"li\"/><TreeView name=\"t\"><TreeNode name=\"n\"/></TreeView>"
-        L"<GifAnim name=\"g\"/><Text name=\"tx\"/><Window name=\"skipped\"/></vbox></Window>");
+    CControlUI* root =
+        w.Build(L"<Window><vbox name=\"v\"><hbox name=\"h\"/><LABEL name=\"l\"/><Slider name=\"s\"/><Combo name=\"c\"/>"
+                L"<ComboBox name=\"cb\"/><List name=\"li\"/><TreeView name=\"t\"><TreeNode name=\"n\"/></TreeView>"
+                L"<GifAnim name=\"g\"/><Text name=\"tx\"/><Window name=\"skipped\"/></vbox></Window>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetClass(), L"VerticalLayout");
     EXPECT_EQ(w.manager.FindControl(L"h")->GetClass(), L"HorizontalLayout");
@@ -98,9 +98,9 @@ TEST_F(SkinBuilderTest, ChildrenAreAttachedBeforeTheContainersAttributes)
 TEST_F(SkinBuilderTest, CoverNeedsTheExactTextTrue)
 {
     Window w(100, 100);
-    CControlUI* root = w.Build(
-        L"<Window><VerticalLayout><Label name=\"c1\" cover=\"true\"/><Label name=\"c2\" cover=\"TRUE\"/>"
-        L"</VerticalLayout></Window>");
+    CControlUI* root =
+        w.Build(L"<Window><VerticalLayout><Label name=\"c1\" cover=\"true\"/><Label name=\"c2\" cover=\"TRUE\"/>"
+                L"</VerticalLayout></Window>");
     ASSERT_NE(root, nullptr);
     auto* container = static_cast<IContainerUI*>(root->GetInterface(L"IContainer"));
     EXPECT_EQ(root->GetCover(), w.manager.FindControl(L"c1"));
@@ -188,7 +188,8 @@ TEST_F(SkinBuilderTest, SelectedInMarkupNotifiesBeforeAnyListener)
 {
     Window w(100, 100);
     SkinUITest::NotificationLog log;
-    CControlUI* root = w.Build(L"<Window><VerticalLayout><CheckBox name=\"cb\" selected=\"true\"/></VerticalLayout></Window>");
+    CControlUI* root =
+        w.Build(L"<Window><VerticalLayout><CheckBox name=\"cb\" selected=\"true\"/></VerticalLayout></Window>");
     ASSERT_NE(root, nullptr);
     w.manager.AddNotifier(&log);
     EXPECT_TRUE(w.Find<CCheckBoxUI>(L"cb")->IsSelected());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "UiTestSupport.h"
 #include "platform/FileDescriptor.h"
@@ -21,7 +21,8 @@ std::string ReadAll(platform::FileDescriptor& fd)
 {
     std::string text;
     char buffer[4096];
-    for (long n; (n = platform::ReadSome(fd.Get(), buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (long n; (n = platform::ReadSome(fd.Get(), buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     return text;
 }
 
@@ -66,8 +67,8 @@ TEST_F(SkinPreview, RendersAFolderSkinAndPrintsTheLayout)
 TEST_F(SkinPreview, RendersTheBuiltSkinArchive)
 {
     const auto png = folder.Path() / "main.png";
-    const ToolRun run = Preview(L"--archive " + Q(std::filesystem::path(SKIN_ARCHIVE_PATH)) + L" MainWnd.xml " +
-                            Q(png) + L" --layout");
+    const ToolRun run =
+        Preview(L"--archive " + Q(std::filesystem::path(SKIN_ARCHIVE_PATH)) + L" MainWnd.xml " + Q(png) + L" --layout");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("winCtn 0,0,600,400\n"), std::string::npos);
     EXPECT_NE(run.out.find("mainTabLt 0,40,600,400\n"), std::string::npos);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "utils/StringUtils.h"
 #include "uilib/XmlDocument.h"
 #include "uilib/XmlNode.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
@@ -39,26 +39,25 @@ TEST_P(XmlParseErrors, ReportsMessageAndLocation)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XmlParseErrors,
-    ::testing::Values(
-        ParseCase{L"<Window a=\"1\"><Label/>", L"", nullptr},        // unclosed root is accepted
-        ParseCase{L"<Window>some text", L"", nullptr},
-        ParseCase{L"<Window><VBox><Label/>", L"Expected start tag", L""}, // unclosed below the top
-        ParseCase{L"hello", L"Expected start tag", L"hello"},
-        ParseCase{L"<A><B/>text</A>", L"Expected start tag", L"text</A>"},
-        ParseCase{L"<A", L"Error parsing element name", L""},
-        ParseCase{L"<A x='1'/>", L"Expected attribute value", L"'1'/>"},
-        ParseCase{L"<A x=1/>", L"Expected attribute value", L"1/>"},
-        ParseCase{L"<A a-b=\"1\"/>", L"Error while parsing attributes", L"-b=\"1\"/>"},
-        ParseCase{L"<A x \"1\"/>", L"Error while parsing attributes", L"\"1\"/>"},
-        ParseCase{L"<A x=\"1", L"Error while parsing attribute string", L"\"1"},
-        ParseCase{L"<A x=\"1\" / >", L"Expected start-tag closing", L"/ >"},
-        ParseCase{L"<A x=\"1\"?>", L"Error while parsing attributes", L"?>"},
-        ParseCase{L"<A></B>", L"Unmatched closing tag", L"</B>"},
-        ParseCase{L"<A></a>", L"Unmatched closing tag", L"</a>"},
-        ParseCase{L"<Abc></Abcd>", L"Unmatched closing tag", L"</Abcd>"},
-        ParseCase{L"<A></A  >", L"", nullptr},
-        ParseCase{L"<!-- note --><?xml version=\"1.0\"?>\n<A/>", L"", nullptr},
-        ParseCase{L"<A><!-- a > b --></A>", L"", nullptr}));
+    ::testing::Values(ParseCase{L"<Window a=\"1\"><Label/>", L"", nullptr}, // unclosed root is accepted
+                      ParseCase{L"<Window>some text", L"", nullptr},
+                      ParseCase{L"<Window><VBox><Label/>", L"Expected start tag", L""}, // unclosed below the top
+                      ParseCase{L"hello", L"Expected start tag", L"hello"},
+                      ParseCase{L"<A><B/>text</A>", L"Expected start tag", L"text</A>"},
+                      ParseCase{L"<A", L"Error parsing element name", L""},
+                      ParseCase{L"<A x='1'/>", L"Expected attribute value", L"'1'/>"},
+                      ParseCase{L"<A x=1/>", L"Expected attribute value", L"1/>"},
+                      ParseCase{L"<A a-b=\"1\"/>", L"Error while parsing attributes", L"-b=\"1\"/>"},
+                      ParseCase{L"<A x \"1\"/>", L"Error while parsing attributes", L"\"1\"/>"},
+                      ParseCase{L"<A x=\"1", L"Error while parsing attribute string", L"\"1"},
+                      ParseCase{L"<A x=\"1\" / >", L"Expected start-tag closing", L"/ >"},
+                      ParseCase{L"<A x=\"1\"?>", L"Error while parsing attributes", L"?>"},
+                      ParseCase{L"<A></B>", L"Unmatched closing tag", L"</B>"},
+                      ParseCase{L"<A></a>", L"Unmatched closing tag", L"</a>"},
+                      ParseCase{L"<Abc></Abcd>", L"Unmatched closing tag", L"</Abcd>"},
+                      ParseCase{L"<A></A  >", L"", nullptr},
+                      ParseCase{L"<!-- note --><?xml version=\"1.0\"?>\n<A/>", L"", nullptr},
+                      ParseCase{L"<A><!-- a > b --></A>", L"", nullptr}));
 
 TEST(XmlDocument, StrayZeroInTextFailsAtEndTagStart)
 {

@@ -117,8 +117,9 @@ uint32_t Canvas::PixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
     cairo_surface_flush(impl_->surface);
-    const unsigned char* row = cairo_image_surface_get_data(impl_->surface) +
-                               static_cast<size_t>(y) * static_cast<size_t>(cairo_image_surface_get_stride(impl_->surface));
+    const unsigned char* row =
+        cairo_image_surface_get_data(impl_->surface) +
+        static_cast<size_t>(y) * static_cast<size_t>(cairo_image_surface_get_stride(impl_->surface));
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
@@ -231,8 +232,8 @@ void Canvas::DrawImage(const PixelImage& image, const Rect& source, const Rect& 
     cairo_t* cr = impl_->cr;
     // cairo only reads from a source surface; the pixels are not changed.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32,
-        image.width, image.height, image.width * 4);
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.pixels.data())), CAIRO_FORMAT_ARGB32, image.width,
+        image.height, image.width * 4);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_matrix_t matrix;
     cairo_matrix_init_translate(&matrix, source.left, source.top);

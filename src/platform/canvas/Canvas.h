@@ -55,8 +55,7 @@ public:
     void StrokeLine(Point from, Point to, int width, uint32_t argb, int penStyle);
     // The outline lies inside the rectangle.
     void StrokeRect(const Rect& rect, int width, uint32_t argb, int penStyle);
-    void StrokeRoundRect(const Rect& rect, int width, int ellipseWidth, int ellipseHeight, uint32_t argb,
-                         int penStyle);
+    void StrokeRoundRect(const Rect& rect, int width, int ellipseWidth, int ellipseHeight, uint32_t argb, int penStyle);
     // The source part of the image scaled onto dest (nearest pixel), with constant alpha.
     void DrawImage(const PixelImage& image, const Rect& source, const Rect& dest, uint8_t alpha);
     // Text in the rectangle with the TextStyle flags; the colour's alpha byte is ignored.

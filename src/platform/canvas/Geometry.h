@@ -29,7 +29,13 @@ struct Rect {
     bool IsEmpty() const { return right <= left || bottom <= top; }
     bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void Offset(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void Offset(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     bool operator==(const Rect&) const = default;
 
 private:
@@ -58,7 +64,8 @@ inline Rect UnionRects(const Rect& a, const Rect& b)
 {
     if (a.IsEmpty()) return b.IsEmpty() ? Rect{} : b;
     if (b.IsEmpty()) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
 } // namespace platform

@@ -33,8 +33,8 @@ std::string ToUtf8(std::wstring_view text)
 
 PangoContext* CreateTextContext(cairo_t* cr)
 {
-    PangoContext* context = cr ? pango_cairo_create_context(cr)
-                               : pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoContext* context =
+        cr ? pango_cairo_create_context(cr) : pango_font_map_create_context(pango_cairo_font_map_get_default());
     // Without a language the CJK fallback picks the Japanese forms of shared characters.
     pango_context_set_language(context, pango_language_from_string("zh-cn"));
     return context;
