@@ -54,46 +54,6 @@ void CButtonUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
     Invalidate();
 }
 
-void CButtonUI::SetNormalImage(std::wstring_view s)
-{
-    ReplaceImage(m_diNormal, s);
-}
-
-void CButtonUI::SetHotImage(std::wstring_view s)
-{
-    ReplaceImage(m_diHot, s);
-}
-
-void CButtonUI::SetHotForeImage(std::wstring_view s)
-{
-    ReplaceImage(m_diHotFore, s);
-}
-
-void CButtonUI::SetPushedImage(std::wstring_view s)
-{
-    ReplaceImage(m_diPushed, s);
-}
-
-void CButtonUI::SetPushedForeImage(std::wstring_view s)
-{
-    ReplaceImage(m_diPushedFore, s);
-}
-
-void CButtonUI::SetFocusedImage(std::wstring_view s)
-{
-    ReplaceImage(m_diFocused, s);
-}
-
-void CButtonUI::SetDisabledImage(std::wstring_view s)
-{
-    ReplaceImage(m_diDisabled, s);
-}
-
-void CButtonUI::SetForeImage(std::wstring_view s)
-{
-    ReplaceImage(m_diFore, s);
-}
-
 void CButtonUI::SetFiveStatusImage(std::wstring_view drawString)
 {
     TDrawInfo probe{std::wstring(drawString)};

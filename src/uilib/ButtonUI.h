@@ -29,14 +29,14 @@ public:
     unsigned GetButtonState() const { return m_uButtonState; }
     void SetButtonState(unsigned state);
 
-    void SetNormalImage(std::wstring_view drawString);
-    void SetHotImage(std::wstring_view drawString);
-    void SetHotForeImage(std::wstring_view drawString);
-    void SetPushedImage(std::wstring_view drawString);
-    void SetPushedForeImage(std::wstring_view drawString);
-    void SetFocusedImage(std::wstring_view drawString);
-    void SetDisabledImage(std::wstring_view drawString);
-    void SetForeImage(std::wstring_view drawString);
+    void SetNormalImage(std::wstring_view drawString) { ReplaceImage(m_diNormal, drawString); }
+    void SetHotImage(std::wstring_view drawString) { ReplaceImage(m_diHot, drawString); }
+    void SetHotForeImage(std::wstring_view drawString) { ReplaceImage(m_diHotFore, drawString); }
+    void SetPushedImage(std::wstring_view drawString) { ReplaceImage(m_diPushed, drawString); }
+    void SetPushedForeImage(std::wstring_view drawString) { ReplaceImage(m_diPushedFore, drawString); }
+    void SetFocusedImage(std::wstring_view drawString) { ReplaceImage(m_diFocused, drawString); }
+    void SetDisabledImage(std::wstring_view drawString) { ReplaceImage(m_diDisabled, drawString); }
+    void SetForeImage(std::wstring_view drawString) { ReplaceImage(m_diFore, drawString); }
     // One image of five equal frames: normal, pushed, hot, focused, disabled.
     void SetFiveStatusImage(std::wstring_view drawString);
     const std::wstring& GetNormalImage() const { return m_diNormal.sDrawString; }

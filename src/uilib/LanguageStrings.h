@@ -1,5 +1,6 @@
 #pragma once
 // The process-wide language table: "%{n}" tokens in texts are replaced by string n.
+// Used on the window thread only.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // The fonts, images and default attribute lists of one window, and the shared ones of
-// the process. Lookups try the window's table first, then the shared one.
+// the process. Lookups try the window's table first, then the shared one. Used on the
+// window thread only.
 
 #include <map>
 #include <memory>

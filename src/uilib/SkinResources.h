@@ -1,6 +1,6 @@
 #pragma once
 // Where skin files come from, process-wide: a skin folder, an archive file in it, or an
-// archive held in memory (the program's embedded skin).
+// archive held in memory (the program's embedded skin). Used on the window thread only.
 
 #include <cstdint>
 #include <span>
