@@ -26,6 +26,9 @@ struct Options {
     bool layout = false;
 };
 
+// Larger windows are refused rather than allocated.
+constexpr int kMaxSide = 8192;
+
 int Usage()
 {
     std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout]\n");
@@ -127,7 +130,7 @@ int main(int argc, char** argv)
     manager.AttachRoot(root);
 
     const SkinUI::SIZE size = window.GetClientSize();
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > 16384 || size.cy > 16384) {
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) {
         std::fprintf(stderr, "skin-preview: unusable window size %dx%d\n", size.cx, size.cy);
         return 1;
     }

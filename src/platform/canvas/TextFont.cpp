@@ -1,5 +1,7 @@
 #include "platform/canvas/TextFont.h"
 
+#include <algorithm>
+
 #include "platform/canvas/PangoText.h"
 
 namespace platform {
@@ -23,7 +25,9 @@ TextFont::TextFont(std::wstring face, int pixelSize, bool bold, bool underline, 
     PangoFontDescription* font = pango_font_description_new();
     const std::string family = face_.empty() ? std::string("sans-serif") : ToUtf8(face_) + ",sans-serif";
     pango_font_description_set_family(font, family.c_str());
-    pango_font_description_set_absolute_size(font, (pixelSize_ > 0 ? pixelSize_ : 12) * PANGO_SCALE);
+    // Sizes beyond any screen would only cost time and memory in the rasteriser.
+    const int pixels = pixelSize_ > 0 ? std::min(pixelSize_, kMaxPixelSize) : 12;
+    pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
     pango_font_description_set_weight(font, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(font, italic_ ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     description_ = std::make_shared<Description>(font);

@@ -27,6 +27,9 @@ inline constexpr unsigned EndEllipsis = 0x8000;
 
 class TextFont {
 public:
+    // Larger sizes are drawn at this size.
+    static constexpr int kMaxPixelSize = 1024;
+
     TextFont(std::wstring face, int pixelSize, bool bold, bool underline, bool italic);
 
     const std::wstring& Face() const { return face_; }
