@@ -1,0 +1,86 @@
+#include "platform/canvas/PangoText.h"
+
+#include <cmath>
+
+namespace platform {
+
+std::string ToUtf8(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        auto c = static_cast<uint32_t>(wc);
+        if (c == 0) break;
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+PangoContext* CreateTextContext(cairo_t* cr)
+{
+    PangoContext* context =
+        cr ? pango_cairo_create_context(cr) : pango_font_map_create_context(pango_cairo_font_map_get_default());
+    // Without a language the CJK fallback picks the Japanese forms of shared characters.
+    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    return context;
+}
+
+PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::wstring_view text, int width,
+                              unsigned style)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font.Backend().font);
+    const std::string utf8 = ToUtf8(text);
+    if (font.Underline()) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+
+    const bool singleLine = (style & TextStyle::SingleLine) != 0;
+    const bool wrap = !singleLine && (style & TextStyle::WordBreak) != 0;
+    if (singleLine) pango_layout_set_single_paragraph_mode(layout, TRUE);
+    const bool ellipsis = width > 0 && (style & TextStyle::EndEllipsis) != 0;
+    // Pango aligns only within a set width, and a set width also wraps: without wrapping
+    // or ellipsis the caller places the line itself.
+    if (width > 0 && (wrap || ellipsis)) {
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        if (style & TextStyle::Center)
+            pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        else if (style & TextStyle::Right)
+            pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+    }
+    if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    if (ellipsis) {
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        if (!wrap) pango_layout_set_height(layout, 0); // one line, cut with an ellipsis
+    }
+    return layout;
+}
+
+Size LayoutPixelSize(PangoLayout* layout)
+{
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return Size{static_cast<int>(std::ceil(logical.width / double(PANGO_SCALE))),
+                static_cast<int>(std::ceil(logical.height / double(PANGO_SCALE)))};
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Text layout over pango, shared by measuring and drawing. Internal to the canvas.
+
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/canvas/TextFont.h"
+
+namespace platform {
+
+struct TextFont::Description {
+    PangoFontDescription* font = nullptr;
+    int textHeight = -1; // measured on first use
+    explicit Description(PangoFontDescription* f) : font(f) {}
+    ~Description() { pango_font_description_free(font); }
+    Description(const Description&) = delete;
+    Description& operator=(const Description&) = delete;
+};
+
+std::string ToUtf8(std::wstring_view text);
+
+// A context that draws Chinese in its Simplified forms; with cr, one that draws on it.
+PangoContext* CreateTextContext(cairo_t* cr);
+
+// A layout of the text in the font with the style's wrapping, ellipsis and alignment
+// for a box of the given width (<= 0: unbounded). The caller owns the result.
+PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::wstring_view text, int width,
+                              unsigned style);
+
+// Logical size of a layout in whole pixels.
+Size LayoutPixelSize(PangoLayout* layout);
+
+} // namespace platform

@@ -1,0 +1,182 @@
+#include "uilib/ButtonUI.h"
+
+#include "uilib/ImageDecoder.h"
+#include "uilib/ManagerUI.h"
+#include "uilib/Render.h"
+#include "uilib/ValueParsers.h"
+
+namespace SkinUI {
+
+CButtonUI::CButtonUI()
+{
+    m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+}
+
+std::wstring_view CButtonUI::GetClass() const
+{
+    return L"Button";
+}
+
+void* CButtonUI::GetInterface(std::wstring_view name)
+{
+    return name == L"Button" ? this : CLabelUI::GetInterface(name);
+}
+
+unsigned CButtonUI::GetBehaviourFlags() const
+{
+    return (IsEnabled() ? UIFLAG_SETCURSOR : 0u) | (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0u);
+}
+
+bool CButtonUI::Activate()
+{
+    if (!CControlUI::Activate()) return false;
+    SendNotify(L"click");
+    return true;
+}
+
+void CButtonUI::SetEnabled(bool enabled)
+{
+    CControlUI::SetEnabled(enabled);
+    if (!IsEnabled()) m_uButtonState = 0;
+}
+
+void CButtonUI::SetButtonState(unsigned state)
+{
+    if (m_uButtonState == state) return;
+    m_uButtonState = state;
+    Invalidate();
+}
+
+void CButtonUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
+{
+    if (info.sDrawString == drawString) return;
+    info = TDrawInfo(std::wstring(drawString));
+    Invalidate();
+}
+
+void CButtonUI::SetFiveStatusImage(std::wstring_view drawString)
+{
+    TDrawInfo probe{std::wstring(drawString)};
+    ParseDrawString(probe);
+    const ImageData* image =
+        m_pManager ? m_pManager->GetOrLoadImage(probe.sImageName, probe.sResType, probe.dwMask) : nullptr;
+    if (!image) return;
+    const int frameWidth = image->bitmap.width / 5;
+    const int height = image->bitmap.height;
+    // A draw string gets a source item; a plain name becomes a file item first.
+    const std::wstring base = drawString.find(L'=') == std::wstring_view::npos
+                                  ? L"file='" + std::wstring(drawString) + L"'"
+                                  : std::wstring(drawString);
+    const auto frame = [&](int index) {
+        return base + L" source='" + std::to_wstring(frameWidth * index) + L",0," +
+               std::to_wstring(frameWidth * (index + 1)) + L"," + std::to_wstring(height) + L"'";
+    };
+    SetNormalImage(frame(0));
+    SetPushedImage(frame(1));
+    SetHotImage(frame(2));
+    SetFocusedImage(frame(3));
+    SetDisabledImage(frame(4));
+    if (m_bFloat && m_cxyFixed.cx == 0 && m_cxyFixed.cy == 0) {
+        m_cxyFixed = SIZE{frameWidth, height};
+        RequestParentLayout();
+    }
+}
+
+SIZE CButtonUI::MeasureSize(SIZE available)
+{
+    if (m_cxyFixed.cy == 0) return SIZE{m_cxyFixed.cx, Font().TextHeight() + 8};
+    return CControlUI::MeasureSize(available);
+}
+
+void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+{
+    if (name == L"normalimage")
+        SetNormalImage(value);
+    else if (name == L"hotimage")
+        SetHotImage(value);
+    else if (name == L"pushedimage")
+        SetPushedImage(value);
+    else if (name == L"focusedimage")
+        SetFocusedImage(value);
+    else if (name == L"disabledimage")
+        SetDisabledImage(value);
+    else if (name == L"foreimage")
+        SetForeImage(value);
+    else if (name == L"hotforeimage")
+        SetHotForeImage(value);
+    else if (name == L"fivestatusimage")
+        SetFiveStatusImage(value);
+    else if (name == L"fadedelta")
+        SetFadeDelta(static_cast<uint8_t>(ParseDecimal(value)));
+    else if (name == L"hotbkcolor")
+        SetHotBkColor(ParseColor(value));
+    else if (name == L"pushedbkcolor")
+        SetPushedBkColor(ParseColor(value));
+    else if (name == L"disabledbkcolor")
+        SetDisabledBkColor(ParseColor(value));
+    else if (name == L"hottextcolor")
+        SetHotTextColor(ParseColor(value));
+    else if (name == L"pushedtextcolor")
+        SetPushedTextColor(ParseColor(value));
+    else if (name == L"focusedtextcolor")
+        SetFocusedTextColor(ParseColor(value));
+    else
+        CLabelUI::SetAttribute(name, value);
+}
+
+unsigned WithFocusAndEnabledBits(unsigned state, const CControlUI& control)
+{
+    state = control.IsFocused() ? (state | UISTATE_FOCUSED) : (state & ~UISTATE_FOCUSED);
+    return control.IsEnabled() ? (state & ~UISTATE_DISABLED) : (state | UISTATE_DISABLED);
+}
+
+void CButtonUI::RefreshStateBits()
+{
+    m_uButtonState = WithFocusAndEnabledBits(m_uButtonState, *this);
+}
+
+bool CButtonUI::DrawIfSet(Canvas& dc, TDrawInfo& info)
+{
+    return !info.sDrawString.empty() && DrawImage(dc, info);
+}
+
+void CButtonUI::PaintStateImage(Canvas& dc)
+{
+    RefreshStateBits();
+    bool foreDrawn = false;
+    if (m_uButtonState & UISTATE_DISABLED) {
+        if (m_dwDisabledBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwDisabledBkColor));
+        if (!DrawIfSet(dc, m_diDisabled)) DrawIfSet(dc, m_diNormal);
+    } else if (m_uButtonState & UISTATE_PUSHED) {
+        if (m_dwPushedBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwPushedBkColor));
+        if (!DrawIfSet(dc, m_diPushed)) DrawIfSet(dc, m_diNormal);
+        foreDrawn = DrawIfSet(dc, m_diPushedFore);
+    } else if (m_uButtonState & UISTATE_HOT) {
+        if (m_dwHotBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwHotBkColor));
+        if (!DrawIfSet(dc, m_diHot)) DrawIfSet(dc, m_diNormal);
+        foreDrawn = DrawIfSet(dc, m_diHotFore);
+    } else if (m_uButtonState & UISTATE_FOCUSED) {
+        if (!DrawIfSet(dc, m_diFocused)) DrawIfSet(dc, m_diNormal);
+    } else {
+        DrawIfSet(dc, m_diNormal);
+    }
+    if (!foreDrawn) DrawIfSet(dc, m_diFore);
+}
+
+void CButtonUI::PaintText(Canvas& dc)
+{
+    RefreshStateBits();
+    if (m_sText.empty()) return;
+    ARGB colour = 0;
+    if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedTextColor != 0) {
+        colour = m_dwPushedTextColor;
+    } else if ((m_uButtonState & UISTATE_HOT) && m_dwHotTextColor != 0) {
+        colour = m_dwHotTextColor;
+    } else {
+        colour = IsEnabled() ? EffectiveTextColor() : EffectiveDisabledColor();
+        if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor != 0) colour = m_dwFocusedTextColor;
+    }
+    DrawTextIn(dc, TextRect(), m_sText, colour);
+}
+
+} // namespace SkinUI

@@ -1,0 +1,86 @@
+#pragma once
+// A single-line text field. While it is edited a native editor sits over it; the control
+// itself paints its state image and its text, password characters or tip text.
+
+#include "uilib/LabelUI.h"
+
+namespace SkinUI {
+
+class CEditUI : public CLabelUI {
+public:
+    CEditUI();
+
+    std::wstring_view GetClass() const override;
+    void* GetInterface(std::wstring_view name) override;
+    unsigned GetBehaviourFlags() const override;
+
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool readOnly)
+    {
+        m_bReadOnly = readOnly;
+        Invalidate();
+    }
+    bool IsNumberOnly() const { return m_bNumberOnly; }
+    void SetNumberOnly(bool numberOnly) { m_bNumberOnly = numberOnly; }
+    bool IsPasswordMode() const { return m_bPasswordMode; }
+    void SetPasswordMode(bool password)
+    {
+        m_bPasswordMode = password;
+        Invalidate();
+    }
+    wchar_t GetPasswordChar() const { return m_chPasswordChar; }
+    void SetPasswordChar(wchar_t ch)
+    {
+        m_chPasswordChar = ch;
+        Invalidate();
+    }
+    bool IsAutoSelAll() const { return m_bAutoSelAll; }
+    void SetAutoSelAll(bool autoSelAll) { m_bAutoSelAll = autoSelAll; }
+    int GetMaxChar() const { return m_iMaxChar; }
+    void SetMaxChar(int maxChar) { m_iMaxChar = maxChar; }
+    ARGB GetNativeBkColor() const { return m_dwNativeBkColor; }
+    void SetNativeBkColor(ARGB colour) { m_dwNativeBkColor = colour; }
+    ARGB GetNativeTextColor() const { return m_dwNativeTextColor; }
+    void SetNativeTextColor(ARGB colour) { m_dwNativeTextColor = colour; }
+    const std::wstring& GetTipValue() const { return m_sTipValue; }
+    void SetTipValue(std::wstring_view tip)
+    {
+        m_sTipValue = tip;
+        Invalidate();
+    }
+    ARGB GetTipValueColor() const { return m_dwTipValueColor; }
+    void SetTipValueColor(ARGB colour)
+    {
+        m_dwTipValueColor = colour;
+        Invalidate();
+    }
+    unsigned GetEditState() const { return m_uButtonState; }
+    void SetEditState(unsigned state)
+    {
+        m_uButtonState = state;
+        Invalidate();
+    }
+
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    void PaintStateImage(Canvas& dc) override;
+    void PaintText(Canvas& dc) override;
+
+private:
+    int m_iMaxChar = 255;
+    bool m_bReadOnly = false;
+    bool m_bNumberOnly = false;
+    bool m_bPasswordMode = false;
+    bool m_bAutoSelAll = false;
+    wchar_t m_chPasswordChar = L'*';
+    ARGB m_dwNativeBkColor = 0xFFFFFFFF;
+    ARGB m_dwNativeTextColor = 0;
+    std::wstring m_sTipValue;
+    ARGB m_dwTipValueColor = 0;
+    unsigned m_uButtonState = 0;
+    TDrawInfo m_diNormal;
+    TDrawInfo m_diHot;
+    TDrawInfo m_diFocused;
+    TDrawInfo m_diDisabled;
+};
+
+} // namespace SkinUI

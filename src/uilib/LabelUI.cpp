@@ -1,0 +1,205 @@
+#include "uilib/LabelUI.h"
+
+#include <algorithm>
+#include <array>
+
+#include "uilib/LanguageStrings.h"
+#include "uilib/ManagerUI.h"
+#include "uilib/Render.h"
+#include "uilib/ValueParsers.h"
+
+namespace SkinUI {
+namespace {
+
+constexpr std::array<std::wstring_view, 12> kTextEffectAttributes = {
+    L"enabledeffect",  L"enabledluminous", L"luminousfuzzy", L"gradientangle",    L"enabledstroke",    L"enabledshadow",
+    L"gradientlength", L"shadowoffset",    L"textcolor1",    L"textshadowcolora", L"textshadowcolorb", L"strokecolor"};
+
+} // namespace
+
+CLabelUI::CLabelUI() = default;
+
+std::wstring_view CLabelUI::GetClass() const
+{
+    return L"Label";
+}
+
+void* CLabelUI::GetInterface(std::wstring_view name)
+{
+    return name == L"Label" ? this : CControlUI::GetInterface(name);
+}
+
+void CLabelUI::SetText(std::wstring_view text)
+{
+    if (m_sText == text) return;
+    m_bNeedMeasure = true;
+    CControlUI::SetText(text);
+}
+
+void CLabelUI::SetFixedWidth(int cx)
+{
+    m_bNeedMeasure = true;
+    CControlUI::SetFixedWidth(cx);
+}
+
+void CLabelUI::SetFixedHeight(int cy)
+{
+    m_bNeedMeasure = true;
+    CControlUI::SetFixedHeight(cy);
+}
+
+void CLabelUI::SetTextStyle(unsigned style)
+{
+    m_uTextStyle = style;
+    m_bNeedMeasure = true;
+    Invalidate();
+}
+
+void CLabelUI::SetTextColor(ARGB colour)
+{
+    m_dwTextColor = colour;
+    Invalidate();
+}
+
+void CLabelUI::SetDisabledTextColor(ARGB colour)
+{
+    m_dwDisabledTextColor = colour;
+    Invalidate();
+}
+
+void CLabelUI::SetFont(int id)
+{
+    m_iFont = id;
+    m_bNeedMeasure = true;
+    Invalidate();
+}
+
+void CLabelUI::SetTextPadding(RECT padding)
+{
+    m_rcTextPadding = padding;
+    m_bNeedMeasure = true;
+    Invalidate();
+}
+
+void CLabelUI::SetShowHtml(bool show)
+{
+    if (m_bShowHtml == show) return;
+    m_bShowHtml = show;
+    m_bNeedMeasure = true;
+    Invalidate();
+}
+
+std::wstring CLabelUI::DisplayText() const
+{
+    return SubstituteLanguageTokens(m_sText);
+}
+
+const platform::TextFont& CLabelUI::Font() const
+{
+    return m_pManager ? m_pManager->FindFont(m_iFont) : ProcessDefaultFont().font;
+}
+
+RECT CLabelUI::TextRect() const
+{
+    return RECT{m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
+                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+}
+
+ARGB CLabelUI::EffectiveTextColor() const
+{
+    if (m_dwTextColor != 0 || !m_pManager) return m_dwTextColor;
+    return m_pManager->GetDefaultFontColor();
+}
+
+ARGB CLabelUI::EffectiveDisabledColor() const
+{
+    if (m_dwDisabledTextColor != 0 || !m_pManager) return m_dwDisabledTextColor;
+    return m_pManager->GetDefaultDisabledColor();
+}
+
+SIZE CLabelUI::MeasureSize(SIZE available)
+{
+    if (m_cxyFixed.cx > 0 && m_cxyFixed.cy > 0) return m_cxyFixed;
+    const bool singleLine = (m_uTextStyle & DT_SINGLELINE) != 0;
+    if (!singleLine && !(available == m_szAvailableLast)) m_bNeedMeasure = true;
+    if (!m_bNeedMeasure) return m_cxyMeasured;
+
+    m_bNeedMeasure = false;
+    m_szAvailableLast = available;
+    const RECT& pad = m_rcTextPadding;
+    const std::wstring text = DisplayText();
+    if (singleLine) {
+        m_cxyMeasured.cy = m_cxyFixed.cy != 0 ? m_cxyFixed.cy : pad.top + pad.bottom + Font().TextHeight() + 8;
+        m_cxyMeasured.cx = m_cxyFixed.cx != 0
+                               ? m_cxyFixed.cx
+                               : pad.left + pad.right + platform::MeasureText(Font(), text, 0, DT_SINGLELINE).cx;
+    } else {
+        m_cxyMeasured.cx = m_cxyFixed.cx != 0 ? m_cxyFixed.cx : available.cx;
+        const int width = m_cxyMeasured.cx - pad.left - pad.right;
+        m_cxyMeasured.cy =
+            platform::MeasureText(Font(), text, width, m_uTextStyle | DT_WORDBREAK).cy + pad.top + pad.bottom;
+    }
+    return m_cxyMeasured;
+}
+
+void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value)
+{
+    if (name == L"align") {
+        // Tested in this order; the last match wins.
+        if (value.find(L"left") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT);
+        if (value.find(L"center") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_RIGHT)) | DT_CENTER);
+        if (value.find(L"right") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_CENTER)) | DT_RIGHT);
+    } else if (name == L"valign") {
+        if (value.find(L"top") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_BOTTOM | DT_VCENTER)) | DT_TOP);
+        if (value.find(L"vcenter") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_BOTTOM)) | DT_VCENTER);
+        if (value.find(L"bottom") != std::wstring_view::npos)
+            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_VCENTER)) | DT_BOTTOM);
+    } else if (name == L"endellipsis") {
+        SetTextStyle(IsTrue(value) ? (m_uTextStyle | DT_END_ELLIPSIS) : (m_uTextStyle & ~DT_END_ELLIPSIS));
+    } else if (name == L"font") {
+        SetFont(ParseDecimal(value));
+    } else if (name == L"textcolor") {
+        SetTextColor(ParseColor(value));
+    } else if (name == L"disabledtextcolor") {
+        SetDisabledTextColor(ParseColor(value));
+    } else if (name == L"textpadding") {
+        SetTextPadding(ParseRect(value));
+    } else if (name == L"multiline") {
+        if (IsTrue(value))
+            SetTextStyle((m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK);
+        else
+            SetTextStyle(m_uTextStyle | DT_SINGLELINE);
+    } else if (name == L"showhtml") {
+        SetShowHtml(IsTrue(value));
+    } else if (std::find(kTextEffectAttributes.begin(), kTextEffectAttributes.end(), name) !=
+               kTextEffectAttributes.end()) {
+        m_textEffects[std::wstring(name)] = value;
+    } else {
+        CControlUI::SetAttribute(name, value);
+    }
+}
+
+void CLabelUI::DrawTextIn(Canvas& dc, RECT rc, std::wstring_view text, ARGB colour) const
+{
+    // Several lines are placed vertically here; a single line is centred by the text drawing.
+    if (!(m_uTextStyle & DT_SINGLELINE) && (m_uTextStyle & (DT_VCENTER | DT_BOTTOM))) {
+        const int height = platform::MeasureText(Font(), SubstituteLanguageTokens(text), rc.Width(), m_uTextStyle).cy;
+        const int spare = std::max(0, rc.Height() - height);
+        rc.top += (m_uTextStyle & DT_VCENTER) ? spare / 2 : spare;
+    }
+    // Formatted (HTML) text is drawn as its plain text.
+    DrawPlainText(dc, m_pManager, rc, text, colour, m_iFont, m_uTextStyle);
+}
+
+void CLabelUI::PaintText(Canvas& dc)
+{
+    if (m_sText.empty()) return;
+    DrawTextIn(dc, TextRect(), m_sText, IsEnabled() ? EffectiveTextColor() : EffectiveDisabledColor());
+}
+
+} // namespace SkinUI

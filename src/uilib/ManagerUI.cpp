@@ -1,0 +1,412 @@
+#include "uilib/ManagerUI.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "uilib/ControlUI.h"
+#include "uilib/ValueParsers.h"
+
+namespace SkinUI {
+
+CManagerUI::CManagerUI() = default;
+
+CManagerUI::~CManagerUI()
+{
+    ProcessDeferredCleanup();
+    if (m_pRoot) {
+        CControlUI* root = std::exchange(m_pRoot, nullptr);
+        root->Delete();
+    }
+}
+
+void CManagerUI::Init(IWindowHost* window, std::wstring_view name)
+{
+    m_pWindow = window;
+    m_sName = name;
+}
+
+RECT CManagerUI::GetClientRect() const
+{
+    if (!m_pWindow) return RECT{};
+    const SIZE size = m_pWindow->GetClientSize();
+    return RECT{0, 0, size.cx, size.cy};
+}
+
+bool CManagerUI::AttachRoot(CControlUI* root)
+{
+    if (!root) return false;
+    SetFocus(nullptr);
+    // Controls still waiting for their deferred deletion belong to the old tree: delete
+    // them now rather than lose them.
+    ProcessDeferredCleanup();
+    if (m_pRoot && m_pRoot != root) m_pRoot->Delete();
+    m_pRoot = root;
+    BindControl(m_pRoot, nullptr);
+    m_bFirstLayout = true;
+    m_bUpdateNeeded = true;
+    Invalidate();
+    return true;
+}
+
+CControlUI* CManagerUI::IndexName(CControlUI* control, void* manager)
+{
+    auto* self = static_cast<CManagerUI*>(manager);
+    const std::wstring& name = control->GetName();
+    if (!name.empty()) self->m_mNameHash.emplace(name, control); // the first control of a name keeps it
+    return nullptr;
+}
+
+void CManagerUI::BindControl(CControlUI* control, CControlUI* parent)
+{
+    if (!control) return;
+    control->SetManager(this, parent ? parent : control->GetParent(), true);
+    control->FindControl(&CManagerUI::IndexName, this, UIFIND_ALL);
+}
+
+void CManagerUI::ForgetControl(CControlUI* control)
+{
+    if (m_pFocus == control) m_pFocus = nullptr;
+    if (m_pRoot == control) m_pRoot = nullptr;
+    const auto it = m_mNameHash.find(control->GetName());
+    if (it != m_mNameHash.end() && it->second == control) m_mNameHash.erase(it);
+    std::erase(m_aPostPaintControls, control);
+    std::erase(m_aDelayedCleanup, control);
+    for (auto& [group, members] : m_mOptionGroups) std::erase(members, control);
+}
+
+void CManagerUI::RenameControl(CControlUI* control, std::wstring_view oldName, std::wstring_view newName)
+{
+    const auto it = m_mNameHash.find(std::wstring(oldName));
+    if (it != m_mNameHash.end() && it->second == control) m_mNameHash.erase(it);
+    if (!newName.empty()) m_mNameHash.emplace(std::wstring(newName), control);
+}
+
+CControlUI* CManagerUI::FindControl(std::wstring_view name) const
+{
+    const auto it = m_mNameHash.find(std::wstring(name));
+    return it == m_mNameHash.end() ? nullptr : it->second;
+}
+
+CControlUI* CManagerUI::FindControl(POINT pt) const
+{
+    if (!m_pRoot) return nullptr;
+    return m_pRoot->FindControl([](CControlUI* c, void*) { return c; }, &pt,
+                                UIFIND_VISIBLE | UIFIND_HITTEST | UIFIND_TOP_FIRST);
+}
+
+void CManagerUI::DeleteLater(CControlUI* control)
+{
+    if (control && std::find(m_aDelayedCleanup.begin(), m_aDelayedCleanup.end(), control) == m_aDelayedCleanup.end())
+        m_aDelayedCleanup.push_back(control);
+}
+
+void CManagerUI::ProcessDeferredCleanup()
+{
+    while (!m_aDelayedCleanup.empty()) {
+        CControlUI* control = m_aDelayedCleanup.back();
+        m_aDelayedCleanup.pop_back();
+        control->Delete();
+    }
+}
+
+void CManagerUI::Invalidate(const RECT& rc)
+{
+    RECT clipped = rc;
+    const RECT client = GetClientRect();
+    if (m_pWindow && !IntersectRects(clipped, clipped, client)) return;
+    if (clipped.IsEmpty()) return;
+    m_rcDirty = UnionRects(m_rcDirty, clipped);
+    if (m_pWindow) m_pWindow->InvalidateRect(clipped);
+}
+
+void CManagerUI::Invalidate()
+{
+    Invalidate(GetClientRect());
+}
+
+void CManagerUI::RequestLayout()
+{
+    m_bUpdateNeeded = true;
+}
+
+CControlUI* CManagerUI::CollectUpdate(CControlUI* control, void* list)
+{
+    if (!control->IsUpdateNeeded()) return nullptr;
+    static_cast<std::vector<CControlUI*>*>(list)->push_back(control);
+    return control;
+}
+
+void CManagerUI::LayoutIfNeeded()
+{
+    if (!m_bUpdateNeeded) return;
+    m_bUpdateNeeded = false;
+    const RECT client = GetClientRect();
+    if (!client.IsEmpty()) {
+        if (m_pRoot->IsUpdateNeeded()) {
+            m_pRoot->SetPos(client, true);
+        } else {
+            std::vector<CControlUI*> pending;
+            m_pRoot->FindControl(&CManagerUI::CollectUpdate, &pending,
+                                 UIFIND_VISIBLE | UIFIND_ME_FIRST | UIFIND_UPDATETEST);
+            for (CControlUI* control : pending)
+                control->SetPos(control->IsFloat() ? control->GetPosInParent() : control->GetPos(), true);
+        }
+        if (m_bFirstLayout) {
+            m_bFirstLayout = false;
+            DispatchNotification(m_pRoot, L"windowinit");
+        }
+    }
+}
+
+void CManagerUI::Paint(platform::Canvas& canvas, const RECT& update)
+{
+    if (!m_pRoot) {
+        canvas.FillRect(update, 0xFF000000);
+        return;
+    }
+    if (update.IsEmpty()) return;
+    m_bInPaint = true;
+    LayoutIfNeeded();
+    RECT painted = update;
+    // The area is painted now; what is invalidated while painting stays dirty.
+    if (m_rcDirty.left >= painted.left && m_rcDirty.top >= painted.top && m_rcDirty.right <= painted.right &&
+        m_rcDirty.bottom <= painted.bottom)
+        m_rcDirty = RECT{};
+    {
+        platform::ClipScope clip(canvas, painted);
+        m_pRoot->Paint(canvas, painted, nullptr);
+        for (CControlUI* control : std::vector<CControlUI*>(m_aPostPaintControls)) control->PaintOverlay(canvas);
+        if (m_bShowDirty) canvas.StrokeRect(painted, 1, 0xFFDC0000, platform::PenStyle::Solid);
+    }
+    m_bInPaint = false;
+    if (m_bUpdateNeeded) Invalidate();
+}
+
+void CManagerUI::PaintDirty(platform::Canvas& canvas)
+{
+    if (m_bUpdateNeeded && m_rcDirty.IsEmpty()) Invalidate();
+    Paint(canvas, m_rcDirty);
+}
+
+void CManagerUI::AddOverlayPainter(CControlUI* control)
+{
+    if (std::find(m_aPostPaintControls.begin(), m_aPostPaintControls.end(), control) == m_aPostPaintControls.end())
+        m_aPostPaintControls.push_back(control);
+}
+
+void CManagerUI::RemoveOverlayPainter(CControlUI* control)
+{
+    std::erase(m_aPostPaintControls, control);
+}
+
+void CManagerUI::SetFocus(CControlUI* control)
+{
+    if (control == m_pFocus) return;
+    if (m_pFocus) {
+        UIEvent event;
+        event.Type = UIEVENT_KILLFOCUS;
+        event.pSender = control;
+        CControlUI* old = std::exchange(m_pFocus, nullptr);
+        old->DispatchEvent(event);
+        DispatchNotification(old, L"killfocus");
+    }
+    if (control && control->GetManager() == this && control->IsVisible() && control->IsEnabled()) {
+        m_pFocus = control;
+        UIEvent event;
+        event.Type = UIEVENT_SETFOCUS;
+        event.pSender = control;
+        control->DispatchEvent(event);
+        DispatchNotification(control, L"setfocus");
+    }
+}
+
+void CManagerUI::AddNotifier(INotifyUI* notifier)
+{
+    if (std::find(m_aNotifiers.begin(), m_aNotifiers.end(), notifier) == m_aNotifiers.end())
+        m_aNotifiers.push_back(notifier);
+}
+
+void CManagerUI::RemoveNotifier(INotifyUI* notifier)
+{
+    std::erase(m_aNotifiers, notifier);
+}
+
+void CManagerUI::DispatchNotification(CControlUI* control, std::wstring_view type, uintptr_t wParam, intptr_t lParam)
+{
+    NotifyMsg msg;
+    msg.sType = type;
+    msg.pSender = control;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    if (m_bUsedVirtualWnd)
+        for (CControlUI* c = control; c && msg.sVirtualWnd.empty(); c = c->GetParent())
+            msg.sVirtualWnd = c->GetVirtualWnd();
+    if (control)
+        for (auto& callback : control->OnNotify) callback(msg);
+    for (INotifyUI* notifier : std::vector<INotifyUI*>(m_aNotifiers)) notifier->Notify(msg);
+}
+
+void CManagerUI::JoinOptionGroup(std::wstring_view group, CControlUI* option)
+{
+    auto& members = m_mOptionGroups[std::wstring(group)];
+    if (std::find(members.begin(), members.end(), option) == members.end()) members.push_back(option);
+}
+
+void CManagerUI::LeaveOptionGroup(std::wstring_view group, CControlUI* option)
+{
+    const auto it = m_mOptionGroups.find(group);
+    if (it == m_mOptionGroups.end()) return;
+    std::erase(it->second, option);
+    if (it->second.empty()) m_mOptionGroups.erase(it);
+}
+
+std::span<CControlUI* const> CManagerUI::GetOptionGroupMembers(std::wstring_view group) const
+{
+    const auto it = m_mOptionGroups.find(group);
+    return it == m_mOptionGroups.end() ? std::span<CControlUI* const>{} : std::span<CControlUI* const>(it->second);
+}
+
+void CManagerUI::SetWindowAttribute(std::wstring_view rawName, std::wstring_view value)
+{
+    const std::wstring name = ToLower(rawName);
+    if (name == L"size") {
+        m_szInitWindowSize = ParseSize(value);
+        if (!m_pRoot && m_pWindow) m_pWindow->ResizeClient(m_szInitWindowSize.cx, m_szInitWindowSize.cy);
+    } else if (name == L"sizebox") {
+        m_rcSizeBox = ParseRect(value);
+    } else if (name == L"caption") {
+        m_rcCaption = ParseRect(value);
+    } else if (name == L"roundcorner") {
+        m_szRoundCorner = ParseSize(value);
+    } else if (name == L"mininfo") {
+        m_szMinWindow = ParseSize(value);
+    } else if (name == L"maxinfo") {
+        m_szMaxWindow = ParseSize(value);
+    } else if (name == L"showdirty") {
+        m_bShowDirty = IsTrue(value);
+    } else if (name == L"noactivate") {
+        m_bNoActivate = IsTrue(value);
+    } else if (name == L"opacity") {
+        m_nOpacity = std::clamp(ParseDecimal(value), 0, 255);
+    } else if (name == L"layeredopacity") {
+        m_nLayeredOpacity = std::clamp(ParseDecimal(value), 0, 255);
+    } else if (name == L"layeredimage") {
+        m_sLayeredImage = value;
+        m_bLayered = true;
+    } else if (name == L"disabledfontcolor") {
+        m_dwDefaultDisabledColor = ParseColor(value);
+    } else if (name == L"defaultfontcolor") {
+        m_dwDefaultFontColor = ParseColor(value);
+    } else if (name == L"linkfontcolor") {
+        m_dwDefaultLinkFontColor = ParseColor(value);
+    } else if (name == L"linkhoverfontcolor") {
+        m_dwDefaultLinkHoverFontColor = ParseColor(value);
+    } else if (name == L"selectedcolor") {
+        m_dwDefaultSelectedBkColor = ParseColor(value);
+    } else if (!rawName.empty() && !value.empty()) {
+        m_mWindowCustomAttrs.emplace(std::wstring(rawName), std::wstring(value)); // the first value wins
+    }
+}
+
+const std::wstring* CManagerUI::GetWindowCustomAttribute(std::wstring_view name) const
+{
+    const auto it = m_mWindowCustomAttrs.find(name);
+    return it == m_mWindowCustomAttrs.end() ? nullptr : &it->second;
+}
+
+const TFontInfo* CManagerUI::AddFontEntry(int id, std::wstring_view face, int size, bool bold, bool underline,
+                                          bool italic, bool shared)
+{
+    ResourceTables& tables = shared ? SharedResources() : m_resources;
+    auto& slot = tables.fonts[std::to_wstring(id)];
+    if (slot) tables.retiredFonts.push_back(std::move(slot));
+    slot = std::make_unique<TFontInfo>(MakeFontInfo(face, size, bold, underline, italic));
+    return slot.get();
+}
+
+const TFontInfo* CManagerUI::FindFontEntry(int id) const
+{
+    const std::wstring key = std::to_wstring(id);
+    for (const ResourceTables* tables : {&m_resources, static_cast<const ResourceTables*>(&SharedResources())}) {
+        const auto it = tables->fonts.find(key);
+        if (it != tables->fonts.end()) return it->second.get();
+    }
+    return nullptr;
+}
+
+const platform::TextFont& CManagerUI::FindFont(int id) const
+{
+    const TFontInfo* entry = FindFontEntry(id);
+    return entry ? entry->font : GetDefaultFontInfo().font;
+}
+
+const TFontInfo& CManagerUI::GetDefaultFontInfo() const
+{
+    return m_resources.defaultFont ? *m_resources.defaultFont : ProcessDefaultFont();
+}
+
+void CManagerUI::SetFallbackFont(std::wstring_view face, int size, bool bold, bool underline, bool italic, bool shared)
+{
+    ResourceTables& tables = shared ? SharedResources() : m_resources;
+    tables.defaultFont = MakeFontInfo(face, size, bold, underline, italic);
+}
+
+const ImageData* CManagerUI::FindImage(std::wstring_view name) const
+{
+    const std::wstring key(name);
+    for (const ResourceTables* tables : {&m_resources, static_cast<const ResourceTables*>(&SharedResources())}) {
+        const auto it = tables->images.find(key);
+        if (it != tables->images.end()) return it->second.get();
+    }
+    return nullptr;
+}
+
+const ImageData* CManagerUI::GetOrLoadImage(std::wstring_view name, std::wstring_view type, ARGB mask, bool useAdjust)
+{
+    if (const ImageData* image = FindImage(name)) return image;
+    return AddImageEntry(name, type, mask, useAdjust, false);
+}
+
+const ImageData* CManagerUI::AddImageEntry(std::wstring_view name, std::wstring_view type, ARGB mask, bool useAdjust,
+                                           bool shared)
+{
+    if (name.empty()) return nullptr;
+    std::unique_ptr<ImageData> image = DecodeImage(name, type, mask);
+    if (!image) return nullptr;
+    if (useAdjust) {
+        image->useAdjust = true;
+        image->original = image->bitmap.pixels;
+    }
+    ResourceTables& tables = shared ? SharedResources() : m_resources;
+    auto& slot = tables.images[std::wstring(name)];
+    if (slot) tables.retiredImages.push_back(std::move(slot));
+    slot = std::move(image);
+    return slot.get();
+}
+
+void CManagerUI::RemoveImageEntry(std::wstring_view name, bool shared)
+{
+    ResourceTables& tables = shared ? SharedResources() : m_resources;
+    const auto it = tables.images.find(std::wstring(name));
+    if (it == tables.images.end()) return;
+    tables.retiredImages.push_back(std::move(it->second));
+    tables.images.erase(it);
+}
+
+void CManagerUI::AddTagDefaults(std::wstring_view tag, std::wstring_view list, bool shared)
+{
+    ResourceTables& tables = shared ? SharedResources() : m_resources;
+    tables.tagDefaults[ToLower(tag)] = list;
+}
+
+const std::wstring* CManagerUI::FindTagDefaults(std::wstring_view tag) const
+{
+    const std::wstring key = ToLower(tag);
+    for (const ResourceTables* tables : {&m_resources, static_cast<const ResourceTables*>(&SharedResources())}) {
+        const auto it = tables->tagDefaults.find(key);
+        if (it != tables->tagDefaults.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+} // namespace SkinUI

@@ -1,0 +1,160 @@
+#pragma once
+// One per window: owns the control tree's root, the window's fonts, images and default
+// attribute lists, the name index and option groups; records what needs painting and
+// laying out, and paints the tree into a canvas.
+
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "uilib/ResourceTables.h"
+#include "uilib/UIDefs.h"
+#include "uilib/WindowHost.h"
+
+namespace SkinUI {
+
+class CControlUI;
+
+class CManagerUI {
+public:
+    CManagerUI();
+    ~CManagerUI();
+    CManagerUI(const CManagerUI&) = delete;
+    CManagerUI& operator=(const CManagerUI&) = delete;
+
+    // Binds the manager to its window.
+    void Init(IWindowHost* window, std::wstring_view name = L"");
+    IWindowHost* GetWindow() const { return m_pWindow; }
+    const std::wstring& GetName() const { return m_sName; }
+    RECT GetClientRect() const;
+
+    // The tree. The manager owns the root and deletes it with itself.
+    bool AttachRoot(CControlUI* root);
+    CControlUI* GetRoot() const { return m_pRoot; }
+    // Binds a control and its subtree under parent, initialises it and indexes its names.
+    void BindControl(CControlUI* control, CControlUI* parent);
+    // Called by every control's destructor: the manager stops referring to it.
+    void ForgetControl(CControlUI* control);
+    void RenameControl(CControlUI* control, std::wstring_view oldName, std::wstring_view newName);
+    CControlUI* FindControl(std::wstring_view name) const;
+    CControlUI* FindControl(POINT pt) const;
+    // Deletes the control at the next clean-up instead of now.
+    void DeleteLater(CControlUI* control);
+    void ProcessDeferredCleanup();
+
+    // Painting and layout.
+    void Invalidate(const RECT& rc);
+    void Invalidate();
+    const RECT& GetDirtyRect() const { return m_rcDirty; }
+    void RequestLayout();
+    bool IsLayoutPending() const { return m_bUpdateNeeded; }
+    // Lays the tree out when a layout is pending, paints the update rectangle into the canvas
+    // (client coordinates) and forgets that part of the dirty rectangle.
+    void Paint(platform::Canvas& canvas, const RECT& update);
+    // Paints the recorded dirty rectangle.
+    void PaintDirty(platform::Canvas& canvas);
+    void AddOverlayPainter(CControlUI* control);
+    void RemoveOverlayPainter(CControlUI* control);
+
+    // Focus and notifications.
+    CControlUI* GetFocus() const { return m_pFocus; }
+    void SetFocus(CControlUI* control);
+    void AddNotifier(INotifyUI* notifier);
+    void RemoveNotifier(INotifyUI* notifier);
+    void DispatchNotification(CControlUI* control, std::wstring_view type, uintptr_t wParam = 0, intptr_t lParam = 0);
+    void SetUsesVirtualWindows(bool used) { m_bUsedVirtualWnd = used; }
+
+    // Option groups.
+    void JoinOptionGroup(std::wstring_view group, CControlUI* option);
+    void LeaveOptionGroup(std::wstring_view group, CControlUI* option);
+    std::span<CControlUI* const> GetOptionGroupMembers(std::wstring_view group) const;
+
+    // Window attributes from the markup's root element.
+    void SetWindowAttribute(std::wstring_view name, std::wstring_view value);
+    const std::wstring* GetWindowCustomAttribute(std::wstring_view name) const;
+    SIZE GetInitSize() const { return m_szInitWindowSize; }
+    RECT GetSizeBox() const { return m_rcSizeBox; }
+    RECT GetCaptionRect() const { return m_rcCaption; }
+    SIZE GetRoundCorner() const { return m_szRoundCorner; }
+    SIZE GetMinInfo() const { return m_szMinWindow; }
+    SIZE GetMaxInfo() const { return m_szMaxWindow; }
+    bool IsShowDirty() const { return m_bShowDirty; }
+    bool IsNoActivate() const { return m_bNoActivate; }
+    int GetOpacity() const { return m_nOpacity; }
+    int GetLayeredOpacity() const { return m_nLayeredOpacity; }
+    const std::wstring& GetLayeredImage() const { return m_sLayeredImage; }
+    bool IsLayered() const { return m_bLayered; }
+
+    ARGB GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
+    ARGB GetDefaultFontColor() const { return m_dwDefaultFontColor; }
+    ARGB GetDefaultLinkFontColor() const { return m_dwDefaultLinkFontColor; }
+    ARGB GetDefaultLinkHoverFontColor() const { return m_dwDefaultLinkHoverFontColor; }
+    ARGB GetDefaultSelectedBkColor() const { return m_dwDefaultSelectedBkColor; }
+
+    // Fonts: by decimal id, the window's table first, then the shared one.
+    const TFontInfo* AddFontEntry(int id, std::wstring_view face, int size, bool bold, bool underline, bool italic,
+                                  bool shared = false);
+    const TFontInfo* FindFontEntry(int id) const;
+    // The font of the id, else the default font.
+    const platform::TextFont& FindFont(int id) const;
+    const TFontInfo& GetDefaultFontInfo() const;
+    void SetFallbackFont(std::wstring_view face, int size, bool bold, bool underline, bool italic, bool shared = false);
+
+    // Images: by resolved name, the window's table first, then the shared one.
+    const ImageData* FindImage(std::wstring_view name) const;
+    const ImageData* GetOrLoadImage(std::wstring_view name, std::wstring_view type = L"", ARGB mask = 0,
+                                    bool useAdjust = false);
+    const ImageData* AddImageEntry(std::wstring_view name, std::wstring_view type, ARGB mask, bool useAdjust,
+                                   bool shared = false);
+    void RemoveImageEntry(std::wstring_view name, bool shared = false);
+
+    // Default attribute lists by tag name.
+    void AddTagDefaults(std::wstring_view tag, std::wstring_view list, bool shared = false);
+    const std::wstring* FindTagDefaults(std::wstring_view tag) const;
+
+private:
+    void LayoutIfNeeded();
+    static CControlUI* IndexName(CControlUI* control, void* manager);
+    static CControlUI* CollectUpdate(CControlUI* control, void* list);
+
+    std::wstring m_sName;
+    IWindowHost* m_pWindow = nullptr;
+    CControlUI* m_pRoot = nullptr;
+    CControlUI* m_pFocus = nullptr;
+    bool m_bFirstLayout = true;
+    bool m_bUpdateNeeded = false;
+    bool m_bUsedVirtualWnd = false;
+    bool m_bInPaint = false;
+    RECT m_rcDirty;
+
+    SIZE m_szInitWindowSize;
+    RECT m_rcSizeBox;
+    RECT m_rcCaption;
+    SIZE m_szRoundCorner;
+    SIZE m_szMinWindow;
+    SIZE m_szMaxWindow;
+    bool m_bShowDirty = false;
+    bool m_bNoActivate = false;
+    int m_nOpacity = 255;
+    int m_nLayeredOpacity = 255;
+    std::wstring m_sLayeredImage;
+    bool m_bLayered = false;
+    ARGB m_dwDefaultDisabledColor = 0xFFA7A6AA;
+    ARGB m_dwDefaultFontColor = 0xFF000000;
+    ARGB m_dwDefaultLinkFontColor = 0xFF0000FF;
+    ARGB m_dwDefaultLinkHoverFontColor = 0xFFD3215F;
+    ARGB m_dwDefaultSelectedBkColor = 0xFFBAE4FF;
+
+    std::vector<INotifyUI*> m_aNotifiers;
+    std::vector<CControlUI*> m_aPostPaintControls;
+    std::vector<CControlUI*> m_aDelayedCleanup;
+    std::unordered_map<std::wstring, CControlUI*> m_mNameHash;
+    std::map<std::wstring, std::wstring, std::less<>> m_mWindowCustomAttrs;
+    std::map<std::wstring, std::vector<CControlUI*>, std::less<>> m_mOptionGroups;
+    ResourceTables m_resources;
+};
+
+} // namespace SkinUI

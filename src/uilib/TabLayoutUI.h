@@ -1,0 +1,32 @@
+#pragma once
+// Shows one child (a page) at a time.
+
+#include "uilib/ContainerUI.h"
+
+namespace SkinUI {
+
+class CTabLayoutUI : public CContainerUI {
+public:
+    std::wstring_view GetClass() const override;
+    void* GetInterface(std::wstring_view name) override;
+
+    bool Add(CControlUI* control) override;
+    bool AddAt(CControlUI* control, int index) override;
+    bool Remove(CControlUI* control, bool keepAlive = false) override;
+    bool RemoveAt(int index, bool keepAlive = false) override;
+    void RemoveAll() override;
+
+    int GetCurSel() const { return m_iCurSel; }
+    // Shows page index and hides the others; with notify, sends "tabselect"
+    // (wParam the new index, lParam the previous one).
+    virtual bool SelectItem(int index, bool notify = true);
+    bool SelectItem(CControlUI* page, bool notify = true);
+
+    void SetPos(RECT rc, bool invalidate = true) override;
+    void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+
+private:
+    int m_iCurSel = -1;
+};
+
+} // namespace SkinUI

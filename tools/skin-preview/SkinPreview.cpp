@@ -1,0 +1,145 @@
+// skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout]
+//
+// Builds the window's control tree from the markup (the Window's size, or 600 x 400),
+// lays it out, paints it and writes a PNG. With --layout it also prints one line per named
+// control: "name left,top,right,bottom".
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "uilib/ControlUI.h"
+#include "uilib/ManagerUI.h"
+#include "uilib/SkinBuilder.h"
+#include "uilib/SkinResources.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+struct Options {
+    std::string archive;
+    std::string folder;
+    std::string markup;
+    std::string output;
+    bool layout = false;
+};
+
+// Larger windows are refused rather than allocated.
+constexpr int kMaxSide = 8192;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout]\n");
+    return 2;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--archive" || arg == "--folder") && i + 1 < argc)
+            (arg == "--archive" ? options.archive : options.folder) = argv[++i];
+        else if (arg == "--layout")
+            options.layout = true;
+        else if (arg.rfind("--", 0) == 0)
+            return false;
+        else
+            positional.push_back(arg);
+    }
+    if (positional.size() != 2 || options.archive.empty() == options.folder.empty()) return false;
+    options.markup = positional[0];
+    options.output = positional[1];
+    return true;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return Utils::MultiByteToWide(text, Utils::CP_UTF8);
+}
+
+bool UseSkinSource(const Options& options)
+{
+    if (!options.folder.empty()) {
+        SkinUI::SetSkinFolder(Wide(options.folder));
+        return true;
+    }
+    std::ifstream in(options.archive, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "skin-preview: cannot read %s\n", options.archive.c_str());
+        return false;
+    }
+    // Held for the whole run, as the program holds its embedded skin.
+    static const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SkinUI::SetArchiveFormat7z(true);
+    SkinUI::SetSkinArchive(bytes);
+    return true;
+}
+
+// The markup's name in the skin: as given, or a path on disk made relative to the folder
+// ("skin/MainWnd.xml" with --folder skin is "MainWnd.xml").
+std::wstring MarkupName(const Options& options)
+{
+    namespace fs = std::filesystem;
+    if (options.folder.empty()) return Wide(options.markup);
+    std::error_code ec;
+    const fs::path inFolder = fs::path(options.folder) / options.markup;
+    if (!fs::exists(inFolder, ec) && fs::exists(options.markup, ec)) {
+        const fs::path relative = fs::relative(options.markup, options.folder, ec);
+        if (!ec && !relative.empty() && *relative.begin() != "..") return Wide(relative.generic_string());
+    }
+    return Wide(options.markup);
+}
+
+SkinUI::CControlUI* PrintNamed(SkinUI::CControlUI* control, void*)
+{
+    if (!control->GetName().empty()) {
+        const SkinUI::RECT& rc = control->GetPos();
+        std::printf("%s %d,%d,%d,%d\n", Utils::WideToMultiByte(control->GetName(), Utils::CP_UTF8).c_str(), rc.left,
+                    rc.top, rc.right, rc.bottom);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseArguments(argc, argv, options)) return Usage();
+    if (!UseSkinSource(options)) return 1;
+
+    SkinUI::HeadlessWindow window(600, 400);
+    SkinUI::CManagerUI manager;
+    manager.Init(&window, L"skin-preview");
+    SkinUI::CSkinBuilder builder;
+    const std::wstring markup = MarkupName(options);
+    SkinUI::CControlUI* root = builder.Create(markup, nullptr, &manager);
+    if (!root) {
+        const std::string message = Utils::WideToMultiByte(builder.GetLastErrorMessage(), Utils::CP_UTF8);
+        const std::string location = Utils::WideToMultiByte(builder.GetLastErrorLocation(), Utils::CP_UTF8);
+        if (message.empty())
+            std::fprintf(stderr, "skin-preview: %s: no control was built\n", options.markup.c_str());
+        else
+            std::fprintf(stderr, "skin-preview: %s: %s at \"%s\"\n", options.markup.c_str(), message.c_str(),
+                         location.c_str());
+        return 1;
+    }
+    manager.AttachRoot(root);
+
+    const SkinUI::SIZE size = window.GetClientSize();
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) {
+        std::fprintf(stderr, "skin-preview: unusable window size %dx%d\n", size.cx, size.cy);
+        return 1;
+    }
+    platform::Canvas canvas(size.cx, size.cy);
+    manager.Paint(canvas, SkinUI::RECT{0, 0, size.cx, size.cy});
+    if (!canvas.WritePng(options.output)) {
+        std::fprintf(stderr, "skin-preview: cannot write %s\n", options.output.c_str());
+        return 1;
+    }
+    if (options.layout) root->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
+    return 0;
+}
