@@ -67,7 +67,7 @@ function(tessaly_test_suite name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${lock}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;TESSALY_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+               ENVIRONMENT SDL_VIDEODRIVER=dummy)
 endfunction()
 
 # tessaly_fuzz_target(NAME SOURCES ... DEPS ...)
