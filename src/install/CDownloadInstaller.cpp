@@ -60,7 +60,10 @@ void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wst
 {
     downloadUrl_ = std::move(downloadUrl);
     previousUninstaller_ = std::move(previousUninstaller);
-    installDir_ = std::move(installDir);
+    {
+        std::lock_guard lock(parametersLock_);
+        installDir_ = std::move(installDir);
+    }
     desktopShortcut_ = desktopShortcut;
     quickLaunchShortcut_ = quickLaunchShortcut;
     adminAccount_ = adminAccount;
@@ -75,7 +78,19 @@ void CDownloadInstaller::WaitUntilPackageEnded()
 
 std::wstring CDownloadInstaller::PackagePath() const
 {
-    return installDir_ + L"/__Package_Tessaly.exe";
+    return CurrentInstallDir() + L"/__Package_Tessaly.exe";
+}
+
+std::wstring CDownloadInstaller::CurrentPackagePath() const
+{
+    std::lock_guard lock(parametersLock_);
+    return packagePath_;
+}
+
+std::wstring CDownloadInstaller::CurrentInstallDir() const
+{
+    std::lock_guard lock(parametersLock_);
+    return installDir_;
 }
 
 std::wstring CDownloadInstaller::UninstallerCopyPath()
@@ -102,7 +117,11 @@ std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wst
 
 void CDownloadInstaller::Start()
 {
-    packagePath_ = PackagePath();
+    {
+        const std::wstring packagePath = PackagePath();
+        std::lock_guard lock(parametersLock_);
+        packagePath_ = packagePath;
+    }
     LOG_LINE(L"DL_TYPE=%d\r\n", InstallerConfig::Instance().DownloadType);
 
     if (!downloader_) downloader_ = CreateDownloader(packagePath_);
@@ -159,7 +178,7 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
     if (windowCallback_) windowCallback_(code, value, text);
     switch (code) {
     case DL_CODE_START:
-        Utils::CreateDirectories(installDir_);
+        Utils::CreateDirectories(CurrentInstallDir());
         LOG_LINE(L"DL_CODE_START");
         break;
     case DL_CODE_PROGRESS: LOG_LINE(L"DL_CODE_PROGRESS"); break;
@@ -169,10 +188,11 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
         LOG_LINE(L"DL_CODE_SUCCESS");
         break;
     case DL_CODE_FAIL: {
-        DeleteFile(packagePath_);
+        const std::wstring packagePath = CurrentPackagePath();
+        DeleteFile(packagePath);
         std::lock_guard lock(lastFailedPackageLock);
         if (!lastFailedPackage.empty()) DeleteFile(lastFailedPackage);
-        lastFailedPackage = packagePath_;
+        lastFailedPackage = packagePath;
         LOG_LINE(L"DL_CODE_FAIL");
         break;
     }
@@ -191,11 +211,11 @@ void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_
     case IST_CODE_START: LOG_LINE(L"IST_CODE_START"); break;
     case IST_CODE_PROGRESS: LOG_LINE(L"IST_CODE_PROGRESS"); break;
     case IST_CODE_SUCCESS:
-        DeleteFile(packagePath_);
+        DeleteFile(CurrentPackagePath());
         LOG_LINE(L"INSTALL_SUCCESS");
         break;
     case IST_CODE_FAIL:
-        DeleteFile(packagePath_);
+        DeleteFile(CurrentPackagePath());
         LOG_LINE(L"IST_CODE_FAIL");
         break;
     default: break;

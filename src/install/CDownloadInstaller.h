@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "utils/InstallEvent.h"
@@ -58,6 +59,9 @@ private:
     void UninstallHandler(int32_t code, double value, const wchar_t* text);
     std::unique_ptr<CDownloader> CreateDownloader(const std::wstring& packagePath);
     void StartUninstall();
+    // What the handlers read while the window thread may already set up the next Start.
+    std::wstring CurrentPackagePath() const;
+    std::wstring CurrentInstallDir() const;
 
     std::unique_ptr<CUnInstaller> uninstallRunner_;
     std::unique_ptr<CDownloader> downloader_;
@@ -75,4 +79,7 @@ private:
     bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
     std::atomic<bool> stopping_{false};
+    // Guards installDir_ and packagePath_: a handler of the last run may still be busy
+    // with them when the next Start comes.
+    mutable std::mutex parametersLock_;
 };
