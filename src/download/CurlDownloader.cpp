@@ -54,7 +54,7 @@ int32_t CCurlDownloader::TransferWithRetries()
     while (result != 0) {
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
         if (budget <= 0 || stop_.IsSet()) return result;
-        LOG_LINE(L"CurlDownLoader Code=%d", result);
+        LOG_LINE_AS(L"CCurlDownloader::dlThreadFun", L"CurlDownLoader Code=%d", result); // a step of the worker body
         if (!stop_.Pause(kRetryPauseMs)) return result;
         result = client_.Start();
     }

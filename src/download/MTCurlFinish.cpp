@@ -7,6 +7,13 @@
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
+namespace {
+
+// Merging and verifying are steps of the finishing thread: their lines carry its name.
+constexpr const wchar_t* kFinishTag = L"CMTCurlDownloader::waitForFinishThreadFun";
+
+} // namespace
+
 void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self)
 {
     for (auto& part : self->parts_)
@@ -49,7 +56,7 @@ int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
     bool merged = true;
     for (size_t i = 1; i < parts_.size(); ++i) {
         merged = merged && AppendFile(mergeTarget, parts_[i]->partPath, &digest);
-        LOG_LINE(L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
+        LOG_LINE_AS(kFinishTag, L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
     }
     std::error_code ec;
     if (merged) std::filesystem::rename(mergeTarget, narrowPath, ec);
@@ -73,8 +80,8 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
         std::filesystem::remove(narrowPath, ec);
         ClearParts();
         const int32_t next = RetryOnceThenFail();
-        if (next == DL_CODE_FAIL) LOG_LINE(L"finish recv, md5 chaek failed and retry failed.");
-        else LOG_LINE(L"finish recv, md5 chaek failed retry once.");
+        if (next == DL_CODE_FAIL) LOG_LINE_AS(kFinishTag, L"finish recv, md5 chaek failed and retry failed.");
+        else LOG_LINE_AS(kFinishTag, L"finish recv, md5 chaek failed retry once.");
         Send(next, 0.0, L"LibCurl");
         return;
     }
@@ -84,7 +91,7 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
     case DigestVerdict::Match:
         break;
     }
-    LOG_LINE(L"finish recv");
+    LOG_LINE_AS(kFinishTag, L"finish recv");
     ClearParts();
     Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
 }

@@ -33,7 +33,7 @@ int CInstaller::ParseLine(std::wstring_view line)
         // Known, and of no use to the installer.
     } else if (auto value = ValueAfterKey(line, L"ExePath=")) {
         const std::wstring path = TextValue(*value);
-        LOG_LINE(L"ExePath: %s", path);
+        LOG_LINE_AS(L"CInstaller::Parse", L"ExePath: %s", path); // the line belongs to the parser as a whole
         Emit(INFO_CODE_EXEPATH, 0, path.c_str());
     } else if (auto value = ValueAfterKey(line, L"StartExe=")) {
         Emit(INFO_CODE_EXEPATH, 0, TextValue(*value).c_str());

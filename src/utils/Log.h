@@ -8,6 +8,7 @@
 // state, level or switch; any thread may log at any time.
 //
 //   LOG_LINE(L"error:%d:%s", code, text);   // %s takes a wide string
+//   LOG_LINE_AS(L"CInstaller::Parse", L"ExePath: %s", path);
 
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ void LogStatement(const std::wstring& tag, int line, std::wstring_view messageFo
 }
 
 } // namespace Utils
+
+// The same, with the tag given: for a line that a function writes through a helper of
+// its own, tagged with that function's name.
+#define LOG_LINE_AS(tag, ...) ::Utils::LogStatement(::std::wstring(tag), __LINE__, __VA_ARGS__)
 
 #define LOG_LINE(...)                                                                                                 \
     do {                                                                                                              \

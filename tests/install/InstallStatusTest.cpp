@@ -3,6 +3,7 @@
 #include "RunnerTestSupport.h"
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
+#include "support/StderrCapture.h"
 
 namespace {
 
@@ -95,4 +96,12 @@ TEST_F(InstallStatusTest, NulEndsTheText)
 {
     EXPECT_EQ(installer.Parse(std::wstring(L"Progress=0.1\n\0State=Fail\n", 26)), 0);
     EXPECT_EQ(log.Events(), (std::vector<Event>{{IST_CODE_PROGRESS, 0.1, L""}}));
+}
+
+TEST_F(InstallStatusTest, ExePathIsLoggedByTheParser)
+{
+    testing_support::StderrCapture capture;
+    installer.Parse(L"ExePath=/opt/Tessaly/Brisvane.exe\n");
+    EXPECT_NE(capture.Text().find("(CInstaller::Parse)<"), std::string::npos);
+    EXPECT_NE(capture.Text().find(">: ExePath: /opt/Tessaly/Brisvane.exe\r\n"), std::string::npos);
 }
