@@ -98,7 +98,8 @@ CControlUI* CSkinBuilder::Create(std::variant<int, std::wstring_view> markup, st
                                  IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI* parent)
 {
     m_pCallback = callback;
-    m_sResourceType = type;
+    // Includes name resources of the same type only when the markup itself was one.
+    m_sResourceType = std::holds_alternative<int>(markup) ? std::wstring(type) : std::wstring();
     if (!LoadMarkup(markup, type)) return nullptr;
     const CXmlNode root = m_xml.GetRoot();
     if (!root.IsValid()) return nullptr;
@@ -162,10 +163,7 @@ CControlUI* CSkinBuilder::BuildChildren(CXmlNode parentNode, CControlUI* parent,
         CControlUI* control = CreateControlForTag(tag);
         if (!control && m_pCallback) control = m_pCallback->CreateControl(tag);
         if (!control) continue; // unknown: the element and its subtree are skipped
-        if (depth >= kMaxNestingDepth) {
-            control->Delete();
-            failed = true;
-        }
+        if (depth >= kMaxNestingDepth) failed = true; // deleted below with the rest
         if (!failed && node.HasChildren()) BuildChildren(node, control, manager, depth + 1, failed);
         if (failed) {
             control->Delete();

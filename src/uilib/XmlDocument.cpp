@@ -320,7 +320,9 @@ bool CXmlDocument::ParseElements()
         ++pos;
 
         const wchar_t stop = ParseElementText(pos, element);
-        if (pos >= end) return endAllowed(element) ? true : Fail(L"Expected start tag", pos);
+        // End of text after an element's text: the same rule as between elements, for
+        // the parent whose children are being read.
+        if (pos >= end) return endAllowed(m_elements[element].parent) ? true : Fail(L"Expected start tag", pos);
         if (stop != L'<') return Fail(L"Expected end-tag start", pos);
         if (m_text[pos + 1] == L'/') {
             if (!CloseElement(element, pos)) return false;

@@ -182,6 +182,12 @@ TEST_F(SkinBuilderTest, FailuresGiveNull)
     std::wstring deep;
     for (int i = 0; i < 10000; ++i) deep += L"<VerticalLayout>";
     EXPECT_EQ(builder.Create(L"<Window>" + deep, nullptr, &w.manager), nullptr);
+
+    // Well-formed but nested deeper than a tree may be: refused, nothing freed twice.
+    std::wstring nested;
+    for (int i = 0; i < 300; ++i) nested += L"<VerticalLayout>";
+    for (int i = 0; i < 300; ++i) nested += L"</VerticalLayout>";
+    EXPECT_EQ(builder.Create(L"<Window>" + nested + L"</Window>", nullptr, &w.manager), nullptr);
 }
 
 TEST_F(SkinBuilderTest, SelectedInMarkupNotifiesBeforeAnyListener)

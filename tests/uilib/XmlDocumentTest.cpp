@@ -42,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{L"<Window a=\"1\"><Label/>", L"", nullptr}, // unclosed root is accepted
                       ParseCase{L"<Window>some text", L"", nullptr},
                       ParseCase{L"<Window><VBox><Label/>", L"Expected start tag", L""}, // unclosed below the top
+                      // the text of an element whose parent is the top element may run to the end
+                      ParseCase{L"<Window><VBox>text", L"", nullptr},
+                      ParseCase{L"<Window><VBox><Label>text", L"Expected start tag", L""},
                       ParseCase{L"hello", L"Expected start tag", L"hello"},
                       ParseCase{L"<A><B/>text</A>", L"Expected start tag", L"text</A>"},
                       ParseCase{L"<A", L"Error parsing element name", L""},
