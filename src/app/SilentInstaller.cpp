@@ -7,6 +7,7 @@
 #include "app/InstallProgress.h"
 #include "app/SilentProgress.h"
 #include "app/config/InstallerConfig.h"
+#include "download/PartFiles.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
 #include "install/InstallationRecords.h"
@@ -29,15 +30,14 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-// Bytes of the package on disk so far, whichever downloader writes it.
+// Bytes of the package on disk so far, whichever downloader writes it: the target, the
+// single stream's resume file, or the two ranges of the multi-part downloader.
 uint64_t DownloadedBytes(const std::wstring& packagePath)
 {
+    const std::string target = Narrow(packagePath);
+    const std::string files[] = {target, target + ".part", GetPartPath(target, 0), GetPartPath(target, 1)};
     uint64_t total = 0;
-    for (const wchar_t* suffix : {L"", L".part", L"_0", L"_1"}) {
-        std::error_code ec;
-        const auto size = fs::file_size(fs::path(packagePath + suffix), ec);
-        if (!ec) total += size;
-    }
+    for (const auto& file : files) total += static_cast<uint64_t>(ExistingFileSize(file));
     return total;
 }
 

@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include "download/support/LoopbackServer.h"
+#include "support/FixturePackage.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing_support::ReadFile;
 
 namespace {
 
@@ -30,20 +32,6 @@ std::vector<std::string> ReadLines(const fs::path& file)
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The fixture program, padded past the download floor of 1 MiB.
-std::string PackageBytes()
-{
-    std::string bytes = ReadText(TESSALY_PACKAGE_FIXTURE);
-    bytes.resize(std::max<size_t>(bytes.size(), 2 << 20), '\0');
-    return bytes;
 }
 
 struct RunResult {
@@ -59,7 +47,7 @@ protected:
         fs::create_directories(Home());
         fs::create_directory(Runtime());
         fs::permissions(Runtime(), fs::perms::owner_all, fs::perm_options::replace);
-        packageUrl_ = server_.AddPackage(kPackageName, PackageBytes());
+        packageUrl_ = server_.AddPackage(kPackageName, testing_support::FixturePackageBytes());
     }
 
     fs::path Home() const { return scratch_ / "home"; }
@@ -115,8 +103,8 @@ protected:
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadText(out);
-        result.err = ReadText(err);
+        result.out = ReadFile(out);
+        result.err = ReadFile(err);
         return result;
     }
     RunResult Install(std::vector<std::string> extra = {})
@@ -155,13 +143,13 @@ TEST_F(SilentInstallTest, AFreshInstallationRunsThePackageAndLeavesItsRecords)
     EXPECT_EQ(argv[9], "/D=" + dir);
 
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir()))) << "the package is deleted after the installation";
-    EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("InstallPath=\"" + dir + "\""));
-    const std::string settings = ReadText(InstallDir() / "set.ini");
+    EXPECT_THAT(ReadFile(RegistryFile()), HasSubstr("InstallPath=\"" + dir + "\""));
+    const std::string settings = ReadFile(InstallDir() / "set.ini");
     EXPECT_THAT(settings, HasSubstr("APPStore=tessaly-setup"));
     EXPECT_THAT(settings, HasSubstr("AppName=Tessaly"));
     EXPECT_THAT(settings, testing::ContainsRegex("DeviceID=[0-9A-F]{12}[0-9a-f]{4}[0-9A-F]{16}"));
     EXPECT_THAT(settings, HasSubstr("VHSensorsAnalyticsIni=" + AnalyticsFile().string()));
-    EXPECT_THAT(ReadText(AnalyticsFile()), testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_THAT(ReadFile(AnalyticsFile()), testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
 }
 
 TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
@@ -180,7 +168,7 @@ TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
     EXPECT_EQ(uninstallerArgv[5], "_?=" + InstallDir().string());
     EXPECT_TRUE(fs::exists(PackageFile(InstallDir()).string() + ".argv")) << "the package ran after the uninstaller";
     EXPECT_EQ(server_.GetCount(kPackageName), 1);
-    EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("UnInstallEp=\"" + (InstallDir() / "uninst.ep").string() + "\""));
+    EXPECT_THAT(ReadFile(RegistryFile()), HasSubstr("UnInstallEp=\"" + (InstallDir() / "uninst.ep").string() + "\""));
 }
 
 TEST_F(SilentInstallTest, IsOverrideFalseInstallsOverTheEarlierInstallation)
@@ -193,7 +181,7 @@ TEST_F(SilentInstallTest, IsOverrideFalseInstallsOverTheEarlierInstallation)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(TempFolder() / "Tessaly_un_tsy.exe.argv")) << "nothing was uninstalled";
     EXPECT_TRUE(fs::exists(PackageFile(InstallDir()).string() + ".argv"));
-    EXPECT_THAT(ReadText(InstallDir() / "set.ini"), HasSubstr("IsOverride=false")) << "other keys stay";
+    EXPECT_THAT(ReadFile(InstallDir() / "set.ini"), HasSubstr("IsOverride=false")) << "other keys stay";
 }
 
 TEST_F(SilentInstallTest, AFailedUninstallStopsBeforeTheDownload)
@@ -224,7 +212,7 @@ TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
 
 TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
 {
-    const std::string url = server_.AddPackage("bad.exe", PackageBytes(), std::string(32, '0'));
+    const std::string url = server_.AddPackage("bad.exe", testing_support::FixturePackageBytes(), std::string(32, '0'));
     const RunResult run = Install({"-downloadurl=" + url});
     EXPECT_EQ(run.exitCode, 8);
     EXPECT_EQ(server_.GetCount("bad.exe"), 2) << "one whole retry";

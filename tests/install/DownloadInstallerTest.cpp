@@ -13,6 +13,7 @@
 #include "download/SystemHttpDownloader.h"
 #include "download/support/LoopbackServer.h"
 #include "install/CDownloadInstaller.h"
+#include "support/FixturePackage.h"
 #include "support/UserEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +52,6 @@ private:
     int ends_ = 0;
 };
 
-std::string FixturePackage()
-{
-    std::ifstream in(TESSALY_PACKAGE_FIXTURE, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    bytes.resize(std::max<size_t>(bytes.size(), 2 << 20), '\0');
-    return bytes;
-}
-
 // The window hears of an event before the installer acts on it: wait for the action.
 bool Eventually(const std::function<bool()>& condition)
 {
@@ -95,7 +88,7 @@ TEST_F(DownloadInstallerTest, ThePackagePathIsInTheInstallDirectory)
 
 TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
 {
-    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
     for (int type : {2, 3, 5}) {
         InstallerConfig::Instance().DownloadType = type;
         SequenceRecorder events;
@@ -118,7 +111,7 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
 
 TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureBefore)
 {
-    server_.AddPackage("missing.exe", FixturePackage());
+    server_.AddPackage("missing.exe", testing_support::FixturePackageBytes());
     server_.QueueFaults("missing.exe", std::vector<TestSupport::Fault>(24, {TestSupport::FaultKind::Status, 404}));
     CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
     const std::wstring url = Wide(server_.FinalUrl("missing.exe"));
@@ -151,7 +144,7 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
     fs::permissions(temp, fs::perms::owner_all, fs::perm_options::replace);
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk Error=locked\\n\n";
 
-    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
     CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
     installer.SetInstallParameters(url, L"", (earlier / "uninst.ep").wstring(), Dir("target"), true, true, false, false, L"");
     installer.Start();
@@ -170,7 +163,7 @@ TEST_F(DownloadInstallerTest, DestroyingItMidwayStopsEverythingCleanly)
 {
     const fs::path dir = Dir("slow");
     std::ofstream(fs::path(dir) / "__Package_Tessaly.exe.script") << "chunk Progress=0.1\\n\nsleep 20000\n";
-    const std::wstring url = Wide(server_.AddPackage("pkg.exe", FixturePackage()));
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
     std::mutex mutex;
     std::condition_variable installing;
     bool started = false;
