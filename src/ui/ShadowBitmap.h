@@ -28,6 +28,8 @@ struct ShadowParameters {
     int xOffset = 5;
     int yOffset = 5;
     uint32_t color = 0; // red in the lowest byte, then green, then blue
+
+    bool operator==(const ShadowParameters&) const = default;
 };
 
 // Premultiplied 0xAARRGGBB pixels, rows stored bottom-up as the layered window takes them.

@@ -24,13 +24,7 @@ TEST(WindowShadow, SkinAttributesConfigureTheShadow)
     ASSERT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"TRUE"}, {L"shadowsize", L"6"},
                                                      {L"shadowsharpness", L"10"}, {L"shadowdarkness", L"20"},
                                                      {L"shadowposition", L"1,1"}, {L"shadowcolor", L"#26003B76"}})));
-    const ShadowParameters& p = shadow.GetParameters();
-    EXPECT_EQ(p.size, 6);
-    EXPECT_EQ(p.sharpness, 10);
-    EXPECT_EQ(p.darkness, 20);
-    EXPECT_EQ(p.xOffset, 1);
-    EXPECT_EQ(p.yOffset, 1);
-    EXPECT_EQ(p.color, 0x26003B76u);
+    EXPECT_EQ(shadow.GetParameters(), (ShadowParameters{6, 10, 20, 1, 1, 0x26003B76}));
     // 12 pixels wider and higher, 5 up and left of the window.
     EXPECT_EQ(shadow.Origin(), std::make_pair(-5, -5));
     const ShadowBitmap bitmap = shadow.ComputeBitmap(100, 50, OutlineSpans(100, 50, RoundRectRegion(100, 50, 4, 4)));
@@ -48,13 +42,7 @@ TEST(WindowShadow, OnlyTrueEnablesAndBadValuesKeepTheDefaults)
     EXPECT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"true"}, {L"shadowsize", L"21"},
                                                     {L"shadowsharpness", L"-1"}, {L"shadowdarkness", L"256"},
                                                     {L"shadowposition", L"1"}, {L"shadowcolor", L"#"}})));
-    const ShadowParameters& p = shadow.GetParameters();
-    EXPECT_EQ(p.size, 0);
-    EXPECT_EQ(p.sharpness, 5);
-    EXPECT_EQ(p.darkness, 150);
-    EXPECT_EQ(p.xOffset, 5);
-    EXPECT_EQ(p.yOffset, 5);
-    EXPECT_EQ(p.color, 0u);
+    EXPECT_EQ(shadow.GetParameters(), ShadowParameters{}) << "every value refused, the defaults stay";
     EXPECT_FALSE(shadow.SetPosition(0, 21));
     EXPECT_TRUE(shadow.SetPosition(-20, 20));
     EXPECT_TRUE(shadow.SetSize(-20));

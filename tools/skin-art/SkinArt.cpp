@@ -338,21 +338,20 @@ Painter TipIconPainter(TipIcon kind)
         const double s = (r - 5) / 15.0;
         switch (kind) {
         case TipIcon::Question:
-            cairo_set_line_width(cr, 3.2 * s);
-            cairo_arc(cr, cx, cy - 4 * s, 5.5 * s, M_PI, M_PI * 2.3);
-            cairo_line_to(cr, cx, cy + 3.5 * s);
+        case TipIcon::Warning: {
+            // A stroke above a dot: the question's hook or the warning's bar.
+            const bool question = kind == TipIcon::Question;
+            cairo_set_line_width(cr, (question ? 3.2 : 3.4) * s);
+            if (question)
+                cairo_arc(cr, cx, cy - 4 * s, 5.5 * s, M_PI, M_PI * 2.3);
+            else
+                cairo_move_to(cr, cx, cy - 9 * s);
+            cairo_line_to(cr, cx, cy + (question ? 3.5 : 3) * s);
             cairo_stroke(cr);
-            cairo_arc(cr, cx, cy + 9 * s, 2 * s, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy + 9 * s, (question ? 2 : 2.1) * s, 0, 2 * M_PI);
             cairo_fill(cr);
             break;
-        case TipIcon::Warning:
-            cairo_set_line_width(cr, 3.4 * s);
-            cairo_move_to(cr, cx, cy - 9 * s);
-            cairo_line_to(cr, cx, cy + 3 * s);
-            cairo_stroke(cr);
-            cairo_arc(cr, cx, cy + 9 * s, 2.1 * s, 0, 2 * M_PI);
-            cairo_fill(cr);
-            break;
+        }
         case TipIcon::Network:
             cairo_set_line_width(cr, 2.6 * s);
             for (int i = 1; i <= 3; ++i) {
