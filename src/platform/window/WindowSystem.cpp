@@ -203,6 +203,13 @@ SDL_HitTestResult HitTestCallback(SDL_Window* sdl, const SDL_Point* area, void* 
 
 } // namespace
 
+// The display server's number of a window, 0 for a stale handle (for made-up input).
+uint32_t WindowSystemSdlId(const WindowSystem::Impl& impl, WindowHandle window)
+{
+    const WindowState* state = impl.Find(window);
+    return state ? state->sdlId : 0;
+}
+
 // --- opening and closing ----------------------------------------------------------------
 
 WindowSystem::OpenResult WindowSystem::Open()
