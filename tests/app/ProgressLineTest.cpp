@@ -2,20 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgressLine.h"
+#include "app/ProgressStates.h"
 
 namespace {
 
-constexpr uint64_t MB = 1000 * 1000;
+using testing_support::MB;
 
 ProgressState Downloading(uint64_t done, uint64_t total, double speed)
 {
-    ProgressState state;
-    state.phase = ProgressPhase::Downloading;
-    state.percent = 31;
-    state.bytesDone = done;
-    state.bytesTotal = total;
-    state.bytesPerSecond = speed;
-    return state;
+    return testing_support::At(ProgressPhase::Downloading, 31, done, total, speed);
 }
 
 } // namespace

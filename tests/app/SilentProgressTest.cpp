@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "app/ProgressStates.h"
 #include "app/SilentProgress.h"
 
 namespace {
 
-constexpr uint64_t MB = 1000 * 1000;
+using testing_support::At;
+using testing_support::MB;
 
 // What the progress display writes while `show` drives it, with the clock and the width
 // in the test's hands.
@@ -31,16 +33,6 @@ struct Screen {
         return shown;
     }
 };
-
-ProgressState At(ProgressPhase phase, int percent, uint64_t done = 0, uint64_t total = 0)
-{
-    ProgressState state;
-    state.phase = phase;
-    state.percent = percent;
-    state.bytesDone = done;
-    state.bytesTotal = total;
-    return state;
-}
 
 } // namespace
 
