@@ -1,5 +1,7 @@
 #include "app/SilentInstaller.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "platform/Launcher.h"
 #include "platform/Terminal.h"
 #include "utils/HardDiskManager.h"
+#include "utils/Log.h"
 #include "utils/NamedMutex.h"
 #include "utils/NetworkCheck.h"
 #include "utils/ProcessUtils.h"
@@ -51,6 +54,7 @@ public:
         lastMs_ = platform::MonotonicMs();
         speed_ = 0;
     }
+    uint64_t HeldBytes() const { return DownloadedBytes(packagePath_); }
     double Sample()
     {
         const uint64_t now = platform::MonotonicMs();
@@ -72,7 +76,10 @@ private:
 
 class SilentRun {
 public:
-    SilentRun(std::FILE* out, std::FILE* err) : progress_(out, platform::IsTerminal(fileno(out))), err_(err) {}
+    SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output)
+        : out_(out), progress_(out, std::move(output)), err_(err)
+    {
+    }
 
     int Run(const CommandLineOptions& options);
 
@@ -81,16 +88,32 @@ private:
     {
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: %s\n", reason.c_str());
+        LOG_LINE(L"failed: %s", Utils::MultiByteToWide(reason, Utils::CP_UTF8));
         return static_cast<int>(code);
     }
+    void ShowPhase(ProgressPhase phase)
+    {
+        state_.phase = phase;
+        progress_.Show(state_);
+    }
+    void ShowPercent(int percent)
+    {
+        state_.percent = percent;
+        progress_.Show(state_);
+    }
+    void ShowDownload(double fraction);
+    int Succeed();
     std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
     std::optional<int> PrepareDirectory(const std::wstring& directory);
     int Follow(CDownloadInstaller& orchestrator, const std::wstring& directory);
     // The result once the event ends the run.
     std::optional<int> Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator);
-    void LaunchProduct();
+    // True when the product's program was started.
+    bool LaunchProduct();
 
+    std::FILE* out_;
     SilentProgress progress_;
+    ProgressState state_;
     std::FILE* err_;
     InstallEventQueue events_;
     std::optional<InstallProgress> bar_;
@@ -167,35 +190,36 @@ int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& dire
 std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator)
 {
     switch (event.code) {
-    case UNIST_CODE_START: progress_.Phase("Removing the earlier installation"); break;
+    case UNIST_CODE_START: ShowPhase(ProgressPhase::RemovingEarlierVersion); break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         return Fail(SilentExitCode::UninstallFailed,
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
-        progress_.Phase("Downloading");
         speed_->Restart();
+        state_.bytesDone = state_.bytesTotal = 0;
+        state_.bytesPerSecond = -1;
+        ShowPhase(ProgressPhase::Downloading);
         break;
-    case DL_CODE_PROGRESS: progress_.Update(bar_->OnDownloadProgress(event.value), speed_->Sample()); break;
+    case DL_CODE_PROGRESS: ShowDownload(event.value); break;
+    case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
     case DL_CODE_FAIL:
         return Fail(SilentExitCode::DownloadFailed,
                     "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
     case IST_CODE_START:
-        progress_.Phase("Installing");
+        ShowPhase(ProgressPhase::Installing);
         records_.RecordSettings();
         break;
-    case IST_CODE_PROGRESS: progress_.Update(bar_->OnInstallProgress(event.value)); break;
+    case IST_CODE_PROGRESS: ShowPercent(bar_->OnInstallProgress(event.value)); break;
     case IST_CODE_FAIL:
         return Fail(SilentExitCode::InstallFailed,
                     "the installation failed: " + (event.text.empty() ? std::string("安装失败") : Narrow(event.text)));
     case IST_CODE_SUCCESS:
-        progress_.Update(100);
+        ShowPercent(100);
         records_.RecordInstallation();
         orchestrator.WaitUntilPackageEnded();
-        if (startupStyle_ == 1) LaunchProduct();
-        progress_.Finish();
-        return static_cast<int>(SilentExitCode::Installed);
+        return Succeed();
     case INFO_CODE_INSTPATH: records_.installPath = event.text; break;
     case INFO_CODE_EXEPATH: productExePath_ = event.text; break;
     case INFO_CODE_UNINSTEP: records_.uninstallerPath = event.text; break;
@@ -207,12 +231,39 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     return std::nullopt;
 }
 
-void SilentRun::LaunchProduct()
+void SilentRun::ShowDownload(double fraction)
+{
+    state_.percent = bar_->OnDownloadProgress(fraction);
+    state_.bytesDone = speed_->HeldBytes();
+    // The downloaders report a fraction; the package's length follows from the bytes held.
+    // The latest report is the closest, and the length never drops below what is held.
+    if (fraction > 0)
+        state_.bytesTotal = std::max(state_.bytesDone, static_cast<uint64_t>(static_cast<double>(state_.bytesDone) / fraction));
+    state_.bytesPerSecond = speed_->Sample();
+    // The digest is checked once the last byte is in, before the downloader reports back.
+    state_.phase = fraction >= 1.0 ? ProgressPhase::Verifying : ProgressPhase::Downloading;
+    progress_.Show(state_);
+}
+
+int SilentRun::Succeed()
+{
+    const bool started = startupStyle_ == 1 && LaunchProduct();
+    progress_.Finish();
+    const InstallerConfig& config = InstallerConfig::Instance();
+    const std::string closing =
+        FormatClosingLine(Narrow(config.ProductName), Narrow(config.ProductVersion), Narrow(records_.installPath), started);
+    std::fprintf(out_, "%s\n", closing.c_str());
+    std::fflush(out_);
+    LOG_LINE(L"%s", Utils::MultiByteToWide(closing, Utils::CP_UTF8));
+    return static_cast<int>(SilentExitCode::Installed);
+}
+
+bool SilentRun::LaunchProduct()
 {
     if (startUrl_.size() > 5) platform::OpenUrl(Narrow(startUrl_));
     std::error_code ec;
-    if (!productExePath_.empty() && fs::is_regular_file(fs::path(productExePath_), ec))
-        platform::StartProgram(Narrow(productExePath_));
+    return !productExePath_.empty() && fs::is_regular_file(fs::path(productExePath_), ec) &&
+           platform::StartProgram(Narrow(productExePath_));
 }
 
 } // namespace
@@ -234,14 +285,10 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         return static_cast<int>(SilentExitCode::AnotherInstance);
     }
     ApplyCommandLine(config, tokens);
-    SilentRun run(out, err);
+    ProgressOutput output =
+        ChooseProgressOutput(platform::IsTerminal(fileno(out)), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    output.columns = [fd = fileno(out)] { return platform::TerminalColumns(fd); };
+    output.nowMs = [] { return platform::MonotonicMs(); };
+    SilentRun run(out, err, std::move(output));
     return run.Run(ParseCommandLineOptions(tokens));
-}
-
-std::string SilentUsage()
-{
-    return "usage: tessaly-setup -silent [-installdir=DIR] [-downloadurl=URL] [-downloadtype=1|2|3]\n"
-           "                     [-downloadscale=0..1] [-ischecknet=true] [-instcmd=TEXT] [-insnew=true]\n"
-           "                     [-cafile=FILE]\n"
-           "The window is not available in this build: run the installation with -silent.\n";
 }

@@ -7,7 +7,8 @@
 // (updated in place unless -installdir names another folder), the running-product check,
 // the install directory and its free space, the network check when configured, then
 // uninstall / download / install, the records, and the product started when the package
-// asks for it. Every failure ends with its own exit code and a one-line reason.
+// asks for it. Success ends with a closing line (what, which version, where, started or
+// not); every failure with its own exit code and a one-line reason. Both also go to the log.
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,3 @@ bool IsSilentRequested(const CommandLineOptions& options);
 // Runs the installation; `tokens` are the program's arguments, its path first. Progress
 // goes to `out`, the one-line reason of a failure to `err`.
 int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err);
-
-// What to print when the program is started in a way it cannot serve.
-std::string SilentUsage();

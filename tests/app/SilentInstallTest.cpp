@@ -130,7 +130,12 @@ TEST_F(SilentInstallTest, AFreshInstallationRunsThePackageAndLeavesItsRecords)
     const RunResult run = Install();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Message: Welcome"));
-    EXPECT_THAT(run.out, HasSubstr("Installing  100%"));
+    EXPECT_THAT(run.out, HasSubstr("Installing 100%\n"));
+    // Not a terminal: plain lines, and the closing line last, also in the log.
+    const std::string closing = "Tessaly 1.7.9 installed in " + InstallDir().string() + " (not started)";
+    EXPECT_THAT(run.out, testing::EndsWith("\n" + closing + "\n"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("\r")));
+    EXPECT_THAT(run.err, HasSubstr(closing));
 
     const std::string dir = InstallDir().string();
     const auto argv = ReadLines(PackageFile(InstallDir()).string() + ".argv");
@@ -150,6 +155,44 @@ TEST_F(SilentInstallTest, AFreshInstallationRunsThePackageAndLeavesItsRecords)
     EXPECT_THAT(settings, testing::ContainsRegex("DeviceID=[0-9A-F]{12}[0-9a-f]{4}[0-9A-F]{16}"));
     EXPECT_THAT(settings, HasSubstr("VHSensorsAnalyticsIni=" + AnalyticsFile().string()));
     EXPECT_THAT(ReadFile(AnalyticsFile()), testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+}
+
+TEST_F(SilentInstallTest, TheClosingLineSaysWhenTheProductWasStarted)
+{
+    const fs::path product = scratch_ / "product" / "Brisvane";
+    fs::create_directories(product.parent_path());
+    fs::copy_file("/bin/true", product);
+    ScriptPackage(InstallDir(), "chunk ExePath=" + product.string() + "\\nStartupStyle=AutoStartup\\nState=Success\\n\n");
+    const RunResult run = Install();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Tessaly 1.7.9 installed in " + InstallDir().string() + " and started\n"));
+}
+
+TEST_F(SilentInstallTest, HelpAndVersionGoToStandardOutputAndUnknownLongOptionsAreErrors)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "  -downloadurl=URL ", ""},
+        {{"-h", "-silent"}, 0, "  --version ", ""},
+        {{"--version"}, 0, "tessaly-setup 1.7.9\nInstalls Tessaly.\n", ""},
+        {{"-silent", "--download-url=http://127.0.0.1:1/x"}, 2, "", "unknown option --download-url=http://127.0.0.1:1/x\nusage:"},
+        {{}, 2, "", "usage:"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Run(c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown;
+        if (c.out.empty()) EXPECT_EQ(run.out, "") << shown;
+        else EXPECT_THAT(run.out, HasSubstr(c.out)) << shown;
+        if (c.err.empty()) EXPECT_EQ(run.err, "") << shown;
+        else EXPECT_THAT(run.err, HasSubstr(c.err)) << shown;
+    }
+    EXPECT_FALSE(fs::exists(InstallDir())) << "nothing was installed";
 }
 
 TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
