@@ -87,6 +87,8 @@ public:
 
     SIZE MeasureSize(SIZE available) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CButtonUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
     void PaintText(Canvas& dc) override;
 

@@ -62,10 +62,14 @@ public:
     }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CEditUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
     void PaintText(Canvas& dc) override;
 
 private:
+    // The draw string of a state image; an unchanged one keeps its resolved image.
+    void SetStateImage(TDrawInfo& info, std::wstring_view drawString);
     int m_iMaxChar = 255;
     bool m_bReadOnly = false;
     bool m_bNumberOnly = false;

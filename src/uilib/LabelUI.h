@@ -34,6 +34,8 @@ public:
 
     SIZE MeasureSize(SIZE available) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CLabelUI>& Attributes();
     void PaintText(Canvas& dc) override;
 
 protected:

@@ -201,12 +201,14 @@ TEST_F(TabLayoutTest, RemovingTheSelectedPageSelectsTheFirst)
 TEST_F(TabLayoutTest, InsertingBeforeTheSelectedPageMovesTheSelection)
 {
     tabs->SelectItem(1);
-    auto* page = new CControlUI();
-    EXPECT_TRUE(tabs->AddAt(page, 0));
+    ControlPtr owned = MakeControl<CControlUI>();
+    CControlUI* page = owned.get();
+    EXPECT_TRUE(tabs->AddAt(std::move(owned), 0));
     EXPECT_EQ(tabs->GetCurSel(), 2);
     EXPECT_TRUE(page->IsVisible()); // visibility left as it was
-    auto* last = new CControlUI();
-    EXPECT_TRUE(tabs->Add(last));
+    owned = MakeControl<CControlUI>();
+    CControlUI* last = owned.get();
+    EXPECT_TRUE(tabs->Add(std::move(owned)));
     EXPECT_FALSE(last->IsVisible());
 }
 

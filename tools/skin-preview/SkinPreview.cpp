@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     manager.Init(&window, L"skin-preview");
     SkinUI::CSkinBuilder builder;
     const std::wstring markup = MarkupName(options);
-    SkinUI::CControlUI* root = builder.Create(markup, nullptr, &manager);
+    SkinUI::ControlPtr root = builder.Create(markup, nullptr, &manager);
     if (!root) {
         const std::string message = Utils::WideToMultiByte(builder.GetLastErrorMessage(), Utils::CP_UTF8);
         const std::string location = Utils::WideToMultiByte(builder.GetLastErrorLocation(), Utils::CP_UTF8);
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                          location.c_str());
         return 1;
     }
-    manager.AttachRoot(root);
+    manager.AttachRoot(std::move(root));
 
     const SkinUI::SIZE size = window.GetClientSize();
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) {
@@ -140,6 +140,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skin-preview: cannot write %s\n", options.output.c_str());
         return 1;
     }
-    if (options.layout) root->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
+    if (options.layout) manager.GetRoot()->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
     return 0;
 }
