@@ -42,16 +42,7 @@ void CButtonUI::SetEnabled(bool enabled)
 
 void CButtonUI::SetButtonState(unsigned state)
 {
-    if (m_uButtonState == state) return;
-    m_uButtonState = state;
-    Invalidate();
-}
-
-void CButtonUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
-{
-    if (info.sDrawString == drawString) return;
-    info = TDrawInfo(std::wstring(drawString));
-    Invalidate();
+    SetAndInvalidate(m_uButtonState, state);
 }
 
 void CButtonUI::SetFiveStatusImage(std::wstring_view drawString)

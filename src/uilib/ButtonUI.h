@@ -93,8 +93,6 @@ public:
     void PaintText(Canvas& dc) override;
 
 protected:
-    // Replaces an image attribute: the old image reference goes, the control repaints.
-    void ReplaceImage(TDrawInfo& info, std::wstring_view drawString);
     void RefreshStateBits();
     bool DrawIfSet(Canvas& dc, TDrawInfo& info);
 

@@ -63,9 +63,7 @@ void CControlUI::SetCover(ControlPtr cover)
 
 void CControlUI::SetText(std::wstring_view text)
 {
-    if (m_sText == text) return;
-    m_sText = text;
-    Invalidate();
+    SetAndInvalidate(m_sText, text);
 }
 
 RECT CControlUI::GetPosInParent() const
@@ -245,9 +243,7 @@ void CControlUI::SetInheritedVisible(bool visible)
 
 void CControlUI::SetEnabled(bool enabled)
 {
-    if (m_bEnabled == enabled) return;
-    m_bEnabled = enabled;
-    Invalidate();
+    SetAndInvalidate(m_bEnabled, enabled);
 }
 
 void CControlUI::SetFocus()
@@ -457,37 +453,27 @@ void CControlUI::SetVirtualWnd(std::wstring_view name)
 
 void CControlUI::SetBkColor(ARGB colour)
 {
-    if (m_dwBackColor == colour) return;
-    m_dwBackColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor, colour);
 }
 
 void CControlUI::SetBkColor2(ARGB colour)
 {
-    if (m_dwBackColor2 == colour) return;
-    m_dwBackColor2 = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor2, colour);
 }
 
 void CControlUI::SetBkColor3(ARGB colour)
 {
-    if (m_dwBackColor3 == colour) return;
-    m_dwBackColor3 = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor3, colour);
 }
 
 void CControlUI::SetBorderColor(ARGB colour)
 {
-    if (m_dwBorderColor == colour) return;
-    m_dwBorderColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBorderColor, colour);
 }
 
 void CControlUI::SetFocusBorderColor(ARGB colour)
 {
-    if (m_dwFocusBorderColor == colour) return;
-    m_dwFocusBorderColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwFocusBorderColor, colour);
 }
 
 void CControlUI::SetBkImage(std::wstring_view drawString)
@@ -499,6 +485,13 @@ void CControlUI::SetBkImage(std::wstring_view drawString)
         m_cxyFixed.cx = m_diBk.pImage->bitmap.width;
         m_cxyFixed.cy = m_diBk.pImage->bitmap.height;
     }
+    Invalidate();
+}
+
+void CControlUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
+{
+    if (info.sDrawString == drawString) return;
+    info = TDrawInfo(std::wstring(drawString));
     Invalidate();
 }
 

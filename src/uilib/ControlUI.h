@@ -214,6 +214,18 @@ protected:
     bool DrawImage(Canvas& dc, TDrawInfo& info);
     // The item rectangle clipped by every ancestor; empty when one hides it.
     bool ClipByAncestors(RECT& rc) const;
+    // For the setters of what only changes the look: an unchanged value does nothing, a new
+    // one is stored and repainted. True when the value changed.
+    template <typename Field, typename Value>
+    bool SetAndInvalidate(Field& field, const Value& value)
+    {
+        if (field == value) return false;
+        field = value;
+        Invalidate();
+        return true;
+    }
+    // The same for the draw string of an image attribute; the image is resolved when painted.
+    void ReplaceImage(TDrawInfo& info, std::wstring_view drawString);
     // colorhsl: logged when a skin turns it on, since no colour adjustment exists to apply.
     void RefuseColorAdjust(std::wstring_view value) const;
     void SendNotify(std::wstring_view type, uintptr_t wParam = 0, intptr_t lParam = 0);

@@ -37,23 +37,16 @@ const AttributeTable<CEditUI>& CEditUI::Attributes()
         {L"password", NameRule::Exact, [](C& c, A a) { c.SetPasswordMode(IsTrue(a.value)); }},
         {L"autoselall", NameRule::Exact, [](C& c, A a) { c.SetAutoSelAll(IsTrue(a.value)); }},
         {L"maxchar", NameRule::Exact, [](C& c, A a) { c.SetMaxChar(ParseDecimal(a.value)); }},
-        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.SetStateImage(c.m_diNormal, a.value); }},
-        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.SetStateImage(c.m_diHot, a.value); }},
-        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.SetStateImage(c.m_diFocused, a.value); }},
-        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.SetStateImage(c.m_diDisabled, a.value); }},
+        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diNormal, a.value); }},
+        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diHot, a.value); }},
+        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diFocused, a.value); }},
+        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diDisabled, a.value); }},
         {L"nativebkcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeBkColor(ParseColor(a.value)); }},
         {L"tipvalue", NameRule::Exact, [](C& c, A a) { c.SetTipValue(a.value); }},
         {L"tipvaluecolor", NameRule::Exact, [](C& c, A a) { c.SetTipValueColor(ParseColor(a.value)); }},
         {L"nativetextcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeTextColor(ParseColor(a.value)); }},
     }, CLabelUI::Attributes()};
     return table;
-}
-
-void CEditUI::SetStateImage(TDrawInfo& info, std::wstring_view drawString)
-{
-    if (info.sDrawString == drawString) return;
-    info = TDrawInfo(std::wstring(drawString));
-    Invalidate();
 }
 
 void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)

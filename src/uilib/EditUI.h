@@ -68,8 +68,6 @@ public:
     void PaintText(Canvas& dc) override;
 
 private:
-    // The draw string of a state image; an unchanged one keeps its resolved image.
-    void SetStateImage(TDrawInfo& info, std::wstring_view drawString);
     int m_iMaxChar = 255;
     bool m_bReadOnly = false;
     bool m_bNumberOnly = false;

@@ -78,10 +78,7 @@ void CLabelUI::SetTextPadding(RECT padding)
 
 void CLabelUI::SetShowHtml(bool show)
 {
-    if (m_bShowHtml == show) return;
-    m_bShowHtml = show;
-    m_bNeedMeasure = true;
-    Invalidate();
+    if (SetAndInvalidate(m_bShowHtml, show)) m_bNeedMeasure = true;
 }
 
 std::wstring CLabelUI::DisplayText() const

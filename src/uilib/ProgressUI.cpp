@@ -23,9 +23,7 @@ void* CProgressUI::GetInterface(std::wstring_view name)
 
 void CProgressUI::SetHorizontal(bool horizontal)
 {
-    if (m_bHorizontal == horizontal) return;
-    m_bHorizontal = horizontal;
-    Invalidate();
+    SetAndInvalidate(m_bHorizontal, horizontal);
 }
 
 void CProgressUI::SetMinValue(int min)
@@ -49,9 +47,7 @@ void CProgressUI::SetValue(int value)
 
 void CProgressUI::SetForeImage(std::wstring_view drawString)
 {
-    if (m_diFore.sDrawString == drawString) return;
-    m_diFore = TDrawInfo(std::wstring(drawString));
-    Invalidate();
+    ReplaceImage(m_diFore, drawString);
 }
 
 const AttributeTable<CProgressUI>& CProgressUI::Attributes()
