@@ -41,8 +41,8 @@ CControlUI* CContainerUI::GetItemAt(int index) const
 
 int CContainerUI::GetItemIndex(CControlUI* control) const
 {
-    const auto it =
-        std::find_if(m_items.begin(), m_items.end(), [control](const ControlPtr& item) { return item.get() == control; });
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [control](const ControlPtr& item) { return item.get() == control; });
     return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
 }
 
