@@ -1,8 +1,12 @@
-// skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout]
+// skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]
+//              [--attr NAME:ATTRIBUTE=VALUE]...
 //
 // Builds the window's control tree from the markup (the Window's size, or 600 x 400),
 // lays it out, paints it and writes a PNG. With --layout it also prints one line per named
-// control: "name left,top,right,bottom".
+// control: "name left,top,right,bottom". --page N shows page N of the tab layout with the
+// most pages; --attr sets an attribute of a named control before painting, as a window
+// controller would (for example the page's background). Animated labels and buttons are
+// shown as plain ones with their first frame.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PreviewExtras.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/SkinBuilder.h"
@@ -24,6 +29,7 @@ struct Options {
     std::string markup;
     std::string output;
     bool layout = false;
+    SkinPreview::Extras extras;
 };
 
 // Larger windows are refused rather than allocated.
@@ -31,7 +37,8 @@ constexpr int kMaxSide = 8192;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout]\n");
+    std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]"
+                         " [--attr NAME:ATTRIBUTE=VALUE]...\n");
     return 2;
 }
 
@@ -44,6 +51,8 @@ bool ParseArguments(int argc, char** argv, Options& options)
             (arg == "--archive" ? options.archive : options.folder) = argv[++i];
         else if (arg == "--layout")
             options.layout = true;
+        else if (SkinPreview::ParseExtra(arg, i + 1 < argc ? argv[i + 1] : nullptr, options.extras))
+            ++i;
         else if (arg.rfind("--", 0) == 0)
             return false;
         else
@@ -116,7 +125,8 @@ int main(int argc, char** argv)
     manager.Init(&window, L"skin-preview");
     SkinUI::CSkinBuilder builder;
     const std::wstring markup = MarkupName(options);
-    SkinUI::ControlPtr root = builder.Create(markup, nullptr, &manager);
+    SkinPreview::AnimatedAsPlain animated;
+    SkinUI::ControlPtr root = builder.Create(markup, &animated, &manager);
     if (!root) {
         const std::string message = Utils::WideToMultiByte(builder.GetLastErrorMessage(), Utils::CP_UTF8);
         const std::string location = Utils::WideToMultiByte(builder.GetLastErrorLocation(), Utils::CP_UTF8);
@@ -128,6 +138,7 @@ int main(int argc, char** argv)
         return 1;
     }
     manager.AttachRoot(std::move(root));
+    if (!SkinPreview::ApplyExtras(manager.GetRoot(), options.extras)) return 1;
 
     const SkinUI::SIZE size = window.GetClientSize();
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) {

@@ -1,0 +1,68 @@
+#include "app/language/LanguageSelection.h"
+
+#include "app/language/LanguageFile.h"
+#include "app/language/LanguageTable.h"
+#include "app/language/LocaleLanguage.h"
+#include "platform/ProfileFile.h"
+#include "uilib/LanguageStrings.h"
+#include "uilib/SkinResources.h"
+#include "utils/StringUtils.h"
+
+namespace Language {
+
+namespace {
+
+// The profile reader's buffer for the recorded code, as the earlier installation wrote it.
+constexpr size_t kCodeBufferLength = 260;
+
+int ChosenIndex(int index, std::wstring_view code)
+{
+    if (!code.empty()) {
+        const int found = LanguageIndexOfCode(Utils::WideToMultiByte(code, Utils::CP_UTF8));
+        return found >= 0 ? found : index;
+    }
+    return LanguageCodeOfIndex(index).empty() ? 0 : index;
+}
+
+} // namespace
+
+std::optional<std::string> ReadLanguageFile()
+{
+    SkinUI::SkinFile file = SkinUI::ReadSkinFile(L"language.json", kMaxLanguageFileSize);
+    if (file.status != SkinUI::SkinFileStatus::Ok || file.bytes.empty()) return std::nullopt;
+    return std::string(file.bytes.begin(), file.bytes.end());
+}
+
+int SetLanguage(int index, std::wstring_view code, const std::optional<std::string>& languageFile)
+{
+    if (!languageFile || languageFile->empty() || languageFile->size() > kMaxLanguageFileSize) return 0;
+    const int chosen = ChosenIndex(index, code);
+    const auto entries = ParseLanguageFile(*languageFile, LanguageCodeOfIndex(chosen));
+    if (!entries) return chosen;
+    for (const LanguageEntry& entry : *entries) SkinUI::AddLanguageString(entry.id, entry.text);
+    return chosen;
+}
+
+int LanguageOfInstallation(const std::filesystem::path& directory, const std::optional<std::string>& languageFile)
+{
+    const std::filesystem::path config = directory / "config.ini";
+    std::error_code ec;
+    const std::wstring code = std::filesystem::exists(config, ec)
+                                  ? platform::ReadProfileString(config, L"Install", L"Language", L"en-US",
+                                                                kCodeBufferLength)
+                                  : std::wstring();
+    return SetLanguage(0, code, languageFile);
+}
+
+int StartupLanguageIndex(int configuredLanguage, std::string_view messagesLocale)
+{
+    return configuredLanguage == -1 ? IndexFromUiLanguage(messagesLocale) : configuredLanguage;
+}
+
+std::wstring GetLanguageCode(std::optional<int> comboIndex)
+{
+    if (!comboIndex) return {};
+    return Utils::MultiByteToWide(LanguageCodeOfIndex(*comboIndex), Utils::CP_UTF8);
+}
+
+} // namespace Language

@@ -1,0 +1,40 @@
+// __Package_Tessaly.exe: the demo product's setup package. Started by the installer (see
+// PackageArguments.h for the command line), it installs the files it carries into the
+// -instdir directory and reports on standard output in status lines: progress, where the
+// product and its uninstaller are, how it wants to be started, and success, or the
+// reason of the failure and the failed state.
+#include <csignal>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "PackageArguments.h"
+#include "PayloadInstaller.h"
+#include "StatusWriter.h"
+
+int main(int argc, char** argv)
+{
+    // The installer may stop reading once it has the final line.
+    std::signal(SIGPIPE, SIG_IGN);
+    DemoPackage::StatusWriter status(STDOUT_FILENO);
+    status.Line("Encode", "UTF8");
+    const auto arguments = DemoPackage::ParsePackageArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (arguments.installDir.empty()) {
+        status.Fail("no install directory given (-instdir=DIR)");
+        return 1;
+    }
+    const std::filesystem::path directory(arguments.installDir);
+    DemoPackage::InstallRequest request{directory, arguments.language, arguments.desktopShortcut};
+    if (auto failed = DemoPackage::InstallPayload(request, DemoPackage::PayloadFiles(), status)) {
+        status.Fail(*failed);
+        return 1;
+    }
+    status.Line("InstPath", directory.string());
+    status.Line("ExePath", (directory / DemoPackage::kProgramName).string());
+    status.Line("UninstEp", (directory / DemoPackage::kUninstallerName).string());
+    status.Line("StartupStyle", "UserStartup");
+    status.Line("Message", "Tessaly " TESSALY_PRODUCT_VERSION " is installed in " + directory.string());
+    status.Progress(1);
+    status.Line("State", "Success");
+    return 0;
+}
