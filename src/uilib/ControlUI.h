@@ -3,6 +3,7 @@
 // background colours and image, border, text, flags, the attribute setter through which
 // markup reaches a control, the event entry and the paint sequence.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
