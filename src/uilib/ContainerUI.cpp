@@ -1,6 +1,8 @@
 #include "uilib/ContainerUI.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "uilib/ManagerUI.h"
@@ -459,6 +461,19 @@ void CContainerUI::ApplyScrollBarStyle(bool vertical, std::wstring_view list)
     if (bar) bar->ApplyAttributeText(list);
 }
 
+namespace {
+
+// The alignment whose word is exactly the value; none for anything else, which leaves the
+// alignment as it was.
+std::optional<int> PickAlign(std::wstring_view value, std::initializer_list<std::pair<std::wstring_view, int>> words)
+{
+    for (const auto& [word, align] : words)
+        if (value == word) return align;
+    return std::nullopt;
+}
+
+} // namespace
+
 const AttributeTable<CContainerUI>& CContainerUI::Attributes()
 {
     using C = CContainerUI;
@@ -468,21 +483,15 @@ const AttributeTable<CContainerUI>& CContainerUI::Attributes()
         {L"childpadding", NameRule::Exact, [](C& c, A a) { c.SetChildPadding(ParseDecimal(a.value)); }},
         {L"childalign", NameRule::Exact,
          [](C& c, A a) {
-             if (a.value == L"left")
-                 c.SetChildAlign(kAlignLeft);
-             else if (a.value == L"center")
-                 c.SetChildAlign(kAlignCenter);
-             else if (a.value == L"right")
-                 c.SetChildAlign(kAlignRight);
+             if (const auto align =
+                     PickAlign(a.value, {{L"left", kAlignLeft}, {L"center", kAlignCenter}, {L"right", kAlignRight}}))
+                 c.SetChildAlign(*align);
          }},
         {L"childvalign", NameRule::Exact,
          [](C& c, A a) {
-             if (a.value == L"top")
-                 c.SetChildVAlign(kAlignTop);
-             else if (a.value == L"vcenter")
-                 c.SetChildVAlign(kAlignVCenter);
-             else if (a.value == L"bottom")
-                 c.SetChildVAlign(kAlignBottom);
+             if (const auto align =
+                     PickAlign(a.value, {{L"top", kAlignTop}, {L"vcenter", kAlignVCenter}, {L"bottom", kAlignBottom}}))
+                 c.SetChildVAlign(*align);
          }},
         {L"mousechild", NameRule::Exact, [](C& c, A a) { c.SetMouseChildEnabled(IsTrue(a.value)); }},
         {L"vscrollbar", NameRule::Exact,

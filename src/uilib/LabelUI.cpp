@@ -134,6 +134,16 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     return m_cxyMeasured;
 }
 
+void CLabelUI::PickTextStyle(std::wstring_view value,
+                             std::initializer_list<std::pair<std::wstring_view, unsigned>> words)
+{
+    unsigned group = 0;
+    for (const auto& [word, flag] : words) group |= flag;
+    // Tested in this order; the last word found wins.
+    for (const auto& [word, flag] : words)
+        if (value.find(word) != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~group) | flag);
+}
+
 const AttributeTable<CLabelUI>& CLabelUI::Attributes()
 {
     using C = CLabelUI;
@@ -143,22 +153,11 @@ const AttributeTable<CLabelUI>& CLabelUI::Attributes()
     static const AttributeTable<CLabelUI> table{{
         {L"align", NameRule::Exact,
          [](C& c, A a) {
-             // Tested in this order; the last match wins.
-             if (a.value.find(L"left") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT);
-             if (a.value.find(L"center") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_LEFT | DT_RIGHT)) | DT_CENTER);
-             if (a.value.find(L"right") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_LEFT | DT_CENTER)) | DT_RIGHT);
+             c.PickTextStyle(a.value, {{L"left", DT_LEFT}, {L"center", DT_CENTER}, {L"right", DT_RIGHT}});
          }},
         {L"valign", NameRule::Exact,
          [](C& c, A a) {
-             if (a.value.find(L"top") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_BOTTOM | DT_VCENTER)) | DT_TOP);
-             if (a.value.find(L"vcenter") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_TOP | DT_BOTTOM)) | DT_VCENTER);
-             if (a.value.find(L"bottom") != std::wstring_view::npos)
-                 c.SetTextStyle((c.m_uTextStyle & ~(DT_TOP | DT_VCENTER)) | DT_BOTTOM);
+             c.PickTextStyle(a.value, {{L"top", DT_TOP}, {L"vcenter", DT_VCENTER}, {L"bottom", DT_BOTTOM}});
          }},
         {L"endellipsis", NameRule::Exact,
          [](C& c, A a) {
