@@ -12,6 +12,17 @@ if(TESSALY_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# What the libraries below us keep or do on purpose (fontconfig's caches, for one) is
+# suppressed for the tests and the programs they start, never in the programs themselves.
+# One entry only: a list would not survive the test discovery.
+if(TESSALY_SANITIZE MATCHES "thread")
+  set(TESSALY_TEST_ENVIRONMENT_CHANGE
+      "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+else()
+  set(TESSALY_TEST_ENVIRONMENT_CHANGE
+      "LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+endif()
+
 find_package(PkgConfig REQUIRED)
 
 # Adds every direct subfolder of the calling folder that has a CMakeLists.txt, so that a
@@ -67,7 +78,8 @@ function(tessaly_test_suite name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ${lock}
-               ENVIRONMENT SDL_VIDEODRIVER=dummy)
+               ENVIRONMENT SDL_VIDEODRIVER=dummy
+               ENVIRONMENT_MODIFICATION "${TESSALY_TEST_ENVIRONMENT_CHANGE}")
 endfunction()
 
 # tessaly_fuzz_target(NAME SOURCES ... DEPS ...)
@@ -85,6 +97,7 @@ function(tessaly_fuzz_target name)
     target_link_libraries(${name} PRIVATE tessaly_fuzz_driver)
     add_test(NAME fuzz.${name}
              COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300
+                         ENVIRONMENT_MODIFICATION "${TESSALY_TEST_ENVIRONMENT_CHANGE}")
   endif()
 endfunction()

@@ -59,12 +59,12 @@ int main(int argc, char** argv)
     SkinUI::CManagerUI manager;
     manager.Init(&window, L"bench");
     SkinUI::CSkinBuilder builder;
-    SkinUI::CControlUI* root = builder.Create(L"MainWnd.xml", nullptr, &manager);
+    SkinUI::ControlPtr root = builder.Create(L"MainWnd.xml", nullptr, &manager);
     if (!root) {
         std::fprintf(stderr, "cannot build MainWnd.xml\n");
         return 1;
     }
-    manager.AttachRoot(root);
+    manager.AttachRoot(std::move(root));
     platform::Canvas canvas(600, 400);
     const SkinUI::RECT all{0, 0, 600, 400};
     manager.Paint(canvas, all); // first layout, images loaded

@@ -24,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SkinUI::HeadlessWindow window(48, 32);
     SkinUI::CManagerUI manager;
     manager.Init(&window);
-    SkinUI::CControlUI* control = SkinUI::CreateControlForTag(kTags[data[0] % std::size(kTags)]);
+    SkinUI::ControlPtr owned = SkinUI::CreateControlForTag(kTags[data[0] % std::size(kTags)]);
+    SkinUI::CControlUI* control = owned.get();
     control->SetManager(&manager, nullptr, false);
     control->ApplyAttributeText(text);
     control->SetManager(nullptr, nullptr, false);
-    manager.AttachRoot(control);
+    manager.AttachRoot(std::move(owned));
     platform::Canvas canvas(48, 32);
     manager.Paint(canvas, SkinUI::RECT{0, 0, 48, 32});
     (void)control->MeasureSize(SkinUI::SIZE{40, 30});

@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring markup =
         Utils::MultiByteToWide(std::string_view(reinterpret_cast<const char*>(data), size), Utils::CP_UTF8);
     if (markup.empty() || markup.front() != L'<') return 0;
-    SkinUI::CControlUI* root = builder.Create(markup, nullptr, &manager);
+    SkinUI::ControlPtr root = builder.Create(markup, nullptr, &manager);
     if (!root) return 0;
-    manager.AttachRoot(root);
+    manager.AttachRoot(std::move(root));
     const SkinUI::SIZE client = window.GetClientSize();
     if (client.cx <= 0 || client.cy <= 0 || client.cx > 512 || client.cy > 512) return 0;
     platform::Canvas canvas(client.cx, client.cy);

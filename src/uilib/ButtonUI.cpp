@@ -42,16 +42,7 @@ void CButtonUI::SetEnabled(bool enabled)
 
 void CButtonUI::SetButtonState(unsigned state)
 {
-    if (m_uButtonState == state) return;
-    m_uButtonState = state;
-    Invalidate();
-}
-
-void CButtonUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
-{
-    if (info.sDrawString == drawString) return;
-    info = TDrawInfo(std::wstring(drawString));
-    Invalidate();
+    SetAndInvalidate(m_uButtonState, state);
 }
 
 void CButtonUI::SetFiveStatusImage(std::wstring_view drawString)
@@ -88,40 +79,33 @@ SIZE CButtonUI::MeasureSize(SIZE available)
     return CControlUI::MeasureSize(available);
 }
 
+const AttributeTable<CButtonUI>& CButtonUI::Attributes()
+{
+    using C = CButtonUI;
+    using A = const Attribute&;
+    static const AttributeTable<CButtonUI> table{{
+        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.SetNormalImage(a.value); }},
+        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.SetHotImage(a.value); }},
+        {L"pushedimage", NameRule::Exact, [](C& c, A a) { c.SetPushedImage(a.value); }},
+        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.SetFocusedImage(a.value); }},
+        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.SetDisabledImage(a.value); }},
+        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
+        {L"hotforeimage", NameRule::Exact, [](C& c, A a) { c.SetHotForeImage(a.value); }},
+        {L"fivestatusimage", NameRule::Exact, [](C& c, A a) { c.SetFiveStatusImage(a.value); }},
+        {L"fadedelta", NameRule::Exact, [](C& c, A a) { c.SetFadeDelta(static_cast<uint8_t>(ParseDecimal(a.value))); }},
+        {L"hotbkcolor", NameRule::Exact, [](C& c, A a) { c.SetHotBkColor(ParseColor(a.value)); }},
+        {L"pushedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedBkColor(ParseColor(a.value)); }},
+        {L"disabledbkcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledBkColor(ParseColor(a.value)); }},
+        {L"hottextcolor", NameRule::Exact, [](C& c, A a) { c.SetHotTextColor(ParseColor(a.value)); }},
+        {L"pushedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedTextColor(ParseColor(a.value)); }},
+        {L"focusedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetFocusedTextColor(ParseColor(a.value)); }},
+    }, CLabelUI::Attributes()};
+    return table;
+}
+
 void CButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"normalimage")
-        SetNormalImage(value);
-    else if (name == L"hotimage")
-        SetHotImage(value);
-    else if (name == L"pushedimage")
-        SetPushedImage(value);
-    else if (name == L"focusedimage")
-        SetFocusedImage(value);
-    else if (name == L"disabledimage")
-        SetDisabledImage(value);
-    else if (name == L"foreimage")
-        SetForeImage(value);
-    else if (name == L"hotforeimage")
-        SetHotForeImage(value);
-    else if (name == L"fivestatusimage")
-        SetFiveStatusImage(value);
-    else if (name == L"fadedelta")
-        SetFadeDelta(static_cast<uint8_t>(ParseDecimal(value)));
-    else if (name == L"hotbkcolor")
-        SetHotBkColor(ParseColor(value));
-    else if (name == L"pushedbkcolor")
-        SetPushedBkColor(ParseColor(value));
-    else if (name == L"disabledbkcolor")
-        SetDisabledBkColor(ParseColor(value));
-    else if (name == L"hottextcolor")
-        SetHotTextColor(ParseColor(value));
-    else if (name == L"pushedtextcolor")
-        SetPushedTextColor(ParseColor(value));
-    else if (name == L"focusedtextcolor")
-        SetFocusedTextColor(ParseColor(value));
-    else
-        CLabelUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 unsigned WithFocusAndEnabledBits(unsigned state, const CControlUI& control)
@@ -145,14 +129,14 @@ void CButtonUI::PaintStateImage(Canvas& dc)
     RefreshStateBits();
     bool foreDrawn = false;
     if (m_uButtonState & UISTATE_DISABLED) {
-        if (m_dwDisabledBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwDisabledBkColor));
+        if (m_dwDisabledBkColor != 0) FillColor(dc, m_rcPaint, m_dwDisabledBkColor);
         if (!DrawIfSet(dc, m_diDisabled)) DrawIfSet(dc, m_diNormal);
     } else if (m_uButtonState & UISTATE_PUSHED) {
-        if (m_dwPushedBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwPushedBkColor));
+        if (m_dwPushedBkColor != 0) FillColor(dc, m_rcPaint, m_dwPushedBkColor);
         if (!DrawIfSet(dc, m_diPushed)) DrawIfSet(dc, m_diNormal);
         foreDrawn = DrawIfSet(dc, m_diPushedFore);
     } else if (m_uButtonState & UISTATE_HOT) {
-        if (m_dwHotBkColor != 0) FillColor(dc, m_rcPaint, GetAdjustColor(m_dwHotBkColor));
+        if (m_dwHotBkColor != 0) FillColor(dc, m_rcPaint, m_dwHotBkColor);
         if (!DrawIfSet(dc, m_diHot)) DrawIfSet(dc, m_diNormal);
         foreDrawn = DrawIfSet(dc, m_diHotFore);
     } else if (m_uButtonState & UISTATE_FOCUSED) {

@@ -87,12 +87,12 @@ public:
 
     SIZE MeasureSize(SIZE available) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CButtonUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
     void PaintText(Canvas& dc) override;
 
 protected:
-    // Replaces an image attribute: the old image reference goes, the control repaints.
-    void ReplaceImage(TDrawInfo& info, std::wstring_view drawString);
     void RefreshStateBits();
     bool DrawIfSet(Canvas& dc, TDrawInfo& info);
 

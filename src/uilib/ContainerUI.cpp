@@ -1,6 +1,8 @@
 #include "uilib/ContainerUI.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "uilib/ManagerUI.h"
@@ -15,9 +17,10 @@ CContainerUI::~CContainerUI()
 {
     // Children go at once: the deferred clean-up would outlive their parent.
     m_bDelayedDestroy = false;
-    for (CControlUI* child : std::exchange(m_items, {})) child->Delete();
-    if (m_pVerticalScrollBar) m_pVerticalScrollBar->Delete();
-    if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->Delete();
+    // In order, and each one out of the list before it goes.
+    for (ControlPtr& child : std::exchange(m_items, {})) child.reset();
+    m_pVerticalScrollBar.reset();
+    m_pHorizontalScrollBar.reset();
 }
 
 std::wstring_view CContainerUI::GetClass() const
@@ -35,23 +38,19 @@ void* CContainerUI::GetInterface(std::wstring_view name)
 CControlUI* CContainerUI::GetItemAt(int index) const
 {
     if (index < 0 || index >= GetCount()) return nullptr;
-    return m_items[static_cast<size_t>(index)];
+    return m_items[static_cast<size_t>(index)].get();
 }
 
 int CContainerUI::GetItemIndex(CControlUI* control) const
 {
-    const auto it = std::find(m_items.begin(), m_items.end(), control);
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [control](const ControlPtr& item) { return item.get() == control; });
     return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
 }
 
 bool CContainerUI::SetItemIndex(CControlUI* control, int index)
 {
-    const int from = GetItemIndex(control);
-    if (from < 0 || index < 0 || index >= GetCount()) return false;
-    m_items.erase(m_items.begin() + from);
-    m_items.insert(m_items.begin() + index, control);
-    RequestLayout();
-    return true;
+    return MoveItemRun(control, 1, index);
 }
 
 bool CContainerUI::MoveItemRun(CControlUI* control, int count, int newIndex)
@@ -59,9 +58,12 @@ bool CContainerUI::MoveItemRun(CControlUI* control, int count, int newIndex)
     const int from = GetItemIndex(control);
     if (from < 0 || count <= 0 || from + count > GetCount() || newIndex < 0 || newIndex + count > GetCount())
         return false;
-    std::vector<CControlUI*> run(m_items.begin() + from, m_items.begin() + from + count);
-    m_items.erase(m_items.begin() + from, m_items.begin() + from + count);
-    m_items.insert(m_items.begin() + newIndex, run.begin(), run.end());
+    // The run ends up at newIndex of the list as it is without the run.
+    const auto first = m_items.begin();
+    if (newIndex < from)
+        std::rotate(first + newIndex, first + from, first + from + count);
+    else
+        std::rotate(first + from, first + from + count, first + newIndex + count);
     RequestLayout();
     return true;
 }
@@ -71,55 +73,64 @@ int CContainerUI::GetCount() const
     return static_cast<int>(m_items.size());
 }
 
-bool CContainerUI::Add(CControlUI* control)
+bool CContainerUI::Add(ControlPtr control)
 {
-    return CContainerUI::AddAt(control, GetCount());
+    const int end = GetCount();
+    return CContainerUI::AddAt(std::move(control), end);
 }
 
-bool CContainerUI::AddAt(CControlUI* control, int index)
+bool CContainerUI::AddAt(ControlPtr control, int index)
 {
     if (!control || index < 0 || index > GetCount()) return false;
     if (m_pManager)
-        m_pManager->BindControl(control, this);
+        m_pManager->BindControl(control.get(), this);
     else
         control->SetManager(nullptr, this, false);
     if (IsVisible())
         RequestLayout();
     else
         control->SetInheritedVisible(false);
-    m_items.insert(m_items.begin() + index, control);
+    m_items.insert(m_items.begin() + index, std::move(control));
     return true;
 }
 
-void CContainerUI::DestroyChild(CControlUI* control)
+void CContainerUI::DestroyChild(ControlPtr control)
 {
-    if (!m_bAutoDestroy) return;
-    if (m_bDelayedDestroy && m_pManager)
-        m_pManager->DeleteLater(control);
-    else
-        control->Delete();
+    // A container that does not auto-destroy leaves a removed child to whoever kept a
+    // pointer to it; Detach is the way to take it with its ownership.
+    if (!m_bAutoDestroy)
+        (void)control.release();
+    else if (m_bDelayedDestroy && m_pManager)
+        m_pManager->DeleteLater(std::move(control));
 }
 
-bool CContainerUI::Remove(CControlUI* control, bool keepAlive)
+bool CContainerUI::Remove(CControlUI* control)
 {
     const int index = GetItemIndex(control);
     if (index < 0) return false;
-    return CContainerUI::RemoveAt(index, keepAlive);
+    return RemoveAt(index);
 }
 
-bool CContainerUI::RemoveAt(int index, bool keepAlive)
+bool CContainerUI::RemoveAt(int index)
 {
-    CControlUI* control = GetItemAt(index);
+    ControlPtr control = DetachAt(index);
     if (!control) return false;
-    RequestLayout();
-    m_items.erase(m_items.begin() + index);
-    if (!keepAlive) DestroyChild(control);
+    DestroyChild(std::move(control));
     return true;
+}
+
+ControlPtr CContainerUI::DetachAt(int index)
+{
+    if (index < 0 || index >= GetCount()) return nullptr;
+    RequestLayout();
+    ControlPtr control = std::move(m_items[static_cast<size_t>(index)]);
+    m_items.erase(m_items.begin() + index);
+    return control;
 }
 
 void CContainerUI::RemoveAll()
 {
-    for (CControlUI* child : std::exchange(m_items, {})) DestroyChild(child);
+    for (ControlPtr& child : std::exchange(m_items, {})) DestroyChild(std::move(child));
     RequestLayout();
 }
 
@@ -199,16 +210,15 @@ void CContainerUI::SetMouseChildEnabled(bool enabled)
 
 void CContainerUI::EnableScrollBar(bool vertical, bool horizontal)
 {
-    const auto update = [this](CScrollBarUI*& bar, bool wanted, bool isHorizontal) {
+    const auto update = [this](OwnedControl<CScrollBarUI>& bar, bool wanted, bool isHorizontal) {
         if (wanted && !bar) {
-            bar = new CScrollBarUI(isHorizontal);
+            bar = MakeControl<CScrollBarUI>(isHorizontal);
             if (m_pManager)
-                m_pManager->BindControl(bar, this);
+                m_pManager->BindControl(bar.get(), this);
             else
                 bar->SetManager(nullptr, this, false);
-        } else if (!wanted && bar) {
-            bar->Delete();
-            bar = nullptr;
+        } else if (!wanted) {
+            bar.reset();
         }
     };
     update(m_pVerticalScrollBar, vertical, false);
@@ -218,12 +228,12 @@ void CContainerUI::EnableScrollBar(bool vertical, bool horizontal)
 
 CScrollBarUI* CContainerUI::GetVerticalScrollBar() const
 {
-    return m_pVerticalScrollBar;
+    return m_pVerticalScrollBar.get();
 }
 
 CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const
 {
-    return m_pHorizontalScrollBar;
+    return m_pHorizontalScrollBar.get();
 }
 
 bool CContainerUI::IsBarVisible(const CScrollBarUI* bar) const
@@ -233,22 +243,22 @@ bool CContainerUI::IsBarVisible(const CScrollBarUI* bar) const
 
 SIZE CContainerUI::GetScrollPos() const
 {
-    return SIZE{IsBarVisible(m_pHorizontalScrollBar) ? m_pHorizontalScrollBar->GetScrollPos() : 0,
-                IsBarVisible(m_pVerticalScrollBar) ? m_pVerticalScrollBar->GetScrollPos() : 0};
+    return SIZE{IsBarVisible(m_pHorizontalScrollBar.get()) ? m_pHorizontalScrollBar->GetScrollPos() : 0,
+                IsBarVisible(m_pVerticalScrollBar.get()) ? m_pVerticalScrollBar->GetScrollPos() : 0};
 }
 
 SIZE CContainerUI::GetScrollRange() const
 {
-    return SIZE{IsBarVisible(m_pHorizontalScrollBar) ? m_pHorizontalScrollBar->GetScrollRange() : 0,
-                IsBarVisible(m_pVerticalScrollBar) ? m_pVerticalScrollBar->GetScrollRange() : 0};
+    return SIZE{IsBarVisible(m_pHorizontalScrollBar.get()) ? m_pHorizontalScrollBar->GetScrollRange() : 0,
+                IsBarVisible(m_pVerticalScrollBar.get()) ? m_pVerticalScrollBar->GetScrollRange() : 0};
 }
 
 RECT CContainerUI::ClientArea() const
 {
     RECT rc = InsetArea();
-    if (IsBarVisible(m_pVerticalScrollBar))
+    if (IsBarVisible(m_pVerticalScrollBar.get()))
         rc.right = ToCoordinate(int64_t(rc.right) - m_pVerticalScrollBar->GetThickness());
-    if (IsBarVisible(m_pHorizontalScrollBar))
+    if (IsBarVisible(m_pHorizontalScrollBar.get()))
         rc.bottom = ToCoordinate(int64_t(rc.bottom) - m_pHorizontalScrollBar->GetThickness());
     return rc;
 }
@@ -264,8 +274,8 @@ RECT CContainerUI::InsetArea() const
 SIZE CContainerUI::AvailableSize(const RECT& client) const
 {
     SIZE available{client.Width(), client.Height()};
-    if (IsBarVisible(m_pHorizontalScrollBar)) available.cx += m_pHorizontalScrollBar->GetScrollRange();
-    if (IsBarVisible(m_pVerticalScrollBar)) available.cy += m_pVerticalScrollBar->GetScrollRange();
+    if (IsBarVisible(m_pHorizontalScrollBar.get())) available.cx += m_pHorizontalScrollBar->GetScrollRange();
+    if (IsBarVisible(m_pVerticalScrollBar.get())) available.cy += m_pVerticalScrollBar->GetScrollRange();
     return available;
 }
 
@@ -282,7 +292,7 @@ int CContainerUI::BoundHeight(const CControlUI* child)
 void CContainerUI::ForEachPlacedChild(const std::function<void(CControlUI*)>& place)
 {
     for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* child = m_items[static_cast<size_t>(i)];
+        CControlUI* child = m_items[static_cast<size_t>(i)].get();
         if (!child->IsVisible()) continue;
         if (child->IsFloat())
             PlaceFloatingChild(i);
@@ -309,10 +319,10 @@ void CContainerUI::UpdateScrollBars(const RECT& rc, int cxRequired, int cyRequir
 {
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetScrollRange(std::max(0, cyRequired - rc.Height()));
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetScrollRange(std::max(0, cxRequired - rc.Width()));
-    if (IsBarVisible(m_pVerticalScrollBar))
+    if (IsBarVisible(m_pVerticalScrollBar.get()))
         m_pVerticalScrollBar->SetPos(RECT{rc.right, rc.top, rc.right + m_pVerticalScrollBar->GetThickness(), rc.bottom},
                                      false);
-    if (IsBarVisible(m_pHorizontalScrollBar))
+    if (IsBarVisible(m_pHorizontalScrollBar.get()))
         m_pHorizontalScrollBar->SetPos(
             RECT{rc.left, rc.bottom, rc.right, rc.bottom + m_pHorizontalScrollBar->GetThickness()}, false);
 }
@@ -321,18 +331,18 @@ void CContainerUI::SetVisible(bool visible)
 {
     if (m_bVisible == visible) return;
     CControlUI::SetVisible(visible);
-    for (CControlUI* child : m_items) child->SetInheritedVisible(IsVisible());
+    for (const ControlPtr& child : m_items) child->SetInheritedVisible(IsVisible());
 }
 
 void CContainerUI::SetInheritedVisible(bool visible)
 {
     CControlUI::SetInheritedVisible(visible);
-    for (CControlUI* child : m_items) child->SetInheritedVisible(IsVisible());
+    for (const ControlPtr& child : m_items) child->SetInheritedVisible(IsVisible());
 }
 
 void CContainerUI::SetManager(CManagerUI* manager, CControlUI* parent, bool init)
 {
-    for (CControlUI* child : m_items) child->SetManager(manager, this, init);
+    for (const ControlPtr& child : m_items) child->SetManager(manager, this, init);
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->SetManager(manager, this, init);
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->SetManager(manager, this, init);
     CControlUI::SetManager(manager, parent, init);
@@ -362,7 +372,7 @@ CControlUI* CContainerUI::FindControl(FindControlProc proc, void* data, unsigned
         const int count = GetCount();
         const bool topFirst = (flags & UIFIND_TOP_FIRST) != 0;
         for (int n = 0; n < count; ++n) {
-            CControlUI* child = m_items[static_cast<size_t>(topFirst ? count - 1 - n : n)];
+            CControlUI* child = m_items[static_cast<size_t>(topFirst ? count - 1 - n : n)].get();
             CControlUI* found = child->FindControl(proc, data, flags);
             if (!found) continue;
             if (hitTest && !found->IsFloat() && !client.Contains(*pt)) continue;
@@ -390,7 +400,7 @@ void CContainerUI::SetPos(RECT rc, bool invalidate)
 void CContainerUI::Move(SIZE offset, bool invalidate)
 {
     CControlUI::Move(offset, invalidate);
-    for (CControlUI* child : m_items)
+    for (const ControlPtr& child : m_items)
         if (child->IsVisible()) child->Move(offset, false);
     if (m_pVerticalScrollBar) m_pVerticalScrollBar->Move(offset, false);
     if (m_pHorizontalScrollBar) m_pHorizontalScrollBar->Move(offset, false);
@@ -409,7 +419,7 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& paintRect, CControlUI* st
         const bool meetsClient = IntersectRects(clientPaint, paintRect, client);
         if (meetsClient) dc.PushClip(clientPaint);
         bool stopped = false;
-        for (CControlUI* child : m_items) {
+        for (const ControlPtr& child : m_items) {
             if (!child->IsVisible()) continue;
             RECT overlap;
             if (!IntersectRects(overlap, paintRect, child->GetPos())) continue;
@@ -435,7 +445,7 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& paintRect, CControlUI* st
         if (stopped) return false;
     }
 
-    for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+    for (CScrollBarUI* bar : {m_pVerticalScrollBar.get(), m_pHorizontalScrollBar.get()}) {
         if (!IsBarVisible(bar)) continue;
         if (bar == stopControl) return false;
         RECT overlap;
@@ -447,43 +457,56 @@ bool CContainerUI::PaintLayers(Canvas& dc, const RECT& paintRect, CControlUI* st
 void CContainerUI::ApplyScrollBarStyle(bool vertical, std::wstring_view list)
 {
     EnableScrollBar(vertical || m_pVerticalScrollBar, !vertical || m_pHorizontalScrollBar);
-    CScrollBarUI* bar = vertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
+    CScrollBarUI* bar = vertical ? m_pVerticalScrollBar.get() : m_pHorizontalScrollBar.get();
     if (bar) bar->ApplyAttributeText(list);
+}
+
+namespace {
+
+// The alignment whose word is exactly the value; none for anything else, which leaves the
+// alignment as it was.
+std::optional<int> PickAlign(std::wstring_view value, std::initializer_list<std::pair<std::wstring_view, int>> words)
+{
+    for (const auto& [word, align] : words)
+        if (value == word) return align;
+    return std::nullopt;
+}
+
+} // namespace
+
+const AttributeTable<CContainerUI>& CContainerUI::Attributes()
+{
+    using C = CContainerUI;
+    using A = const Attribute&;
+    static const AttributeTable<CContainerUI> table{{
+        {L"inset", NameRule::Exact, [](C& c, A a) { c.SetInset(ParseRect(a.value)); }},
+        {L"childpadding", NameRule::Exact, [](C& c, A a) { c.SetChildPadding(ParseDecimal(a.value)); }},
+        {L"childalign", NameRule::Exact,
+         [](C& c, A a) {
+             if (const auto align =
+                     PickAlign(a.value, {{L"left", kAlignLeft}, {L"center", kAlignCenter}, {L"right", kAlignRight}}))
+                 c.SetChildAlign(*align);
+         }},
+        {L"childvalign", NameRule::Exact,
+         [](C& c, A a) {
+             if (const auto align =
+                     PickAlign(a.value, {{L"top", kAlignTop}, {L"vcenter", kAlignVCenter}, {L"bottom", kAlignBottom}}))
+                 c.SetChildVAlign(*align);
+         }},
+        {L"mousechild", NameRule::Exact, [](C& c, A a) { c.SetMouseChildEnabled(IsTrue(a.value)); }},
+        {L"vscrollbar", NameRule::Exact,
+         [](C& c, A a) { c.EnableScrollBar(IsTrue(a.value), c.m_pHorizontalScrollBar != nullptr); }},
+        {L"hscrollbar", NameRule::Exact,
+         [](C& c, A a) { c.EnableScrollBar(c.m_pVerticalScrollBar != nullptr, IsTrue(a.value)); }},
+        {L"vscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(true, a.value); }},
+        {L"hscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(false, a.value); }},
+    }, CControlUI::Attributes()};
+    return table;
 }
 
 void CContainerUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"inset") {
-        SetInset(ParseRect(value));
-    } else if (name == L"childpadding") {
-        SetChildPadding(ParseDecimal(value));
-    } else if (name == L"childalign") {
-        if (value == L"left")
-            SetChildAlign(kAlignLeft);
-        else if (value == L"center")
-            SetChildAlign(kAlignCenter);
-        else if (value == L"right")
-            SetChildAlign(kAlignRight);
-    } else if (name == L"childvalign") {
-        if (value == L"top")
-            SetChildVAlign(kAlignTop);
-        else if (value == L"vcenter")
-            SetChildVAlign(kAlignVCenter);
-        else if (value == L"bottom")
-            SetChildVAlign(kAlignBottom);
-    } else if (name == L"mousechild") {
-        SetMouseChildEnabled(IsTrue(value));
-    } else if (name == L"vscrollbar") {
-        EnableScrollBar(IsTrue(value), m_pHorizontalScrollBar != nullptr);
-    } else if (name == L"hscrollbar") {
-        EnableScrollBar(m_pVerticalScrollBar != nullptr, IsTrue(value));
-    } else if (name == L"vscrollbarstyle") {
-        ApplyScrollBarStyle(true, value);
-    } else if (name == L"hscrollbarstyle") {
-        ApplyScrollBarStyle(false, value);
-    } else {
-        CControlUI::SetAttribute(name, value);
-    }
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 } // namespace SkinUI

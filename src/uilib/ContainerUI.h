@@ -19,10 +19,17 @@ public:
     virtual bool SetItemIndex(CControlUI* control, int index) = 0;
     virtual bool MoveItemRun(CControlUI* control, int count, int newIndex) = 0;
     virtual int GetCount() const = 0;
-    virtual bool Add(CControlUI* control) = 0;
-    virtual bool AddAt(CControlUI* control, int index) = 0;
-    virtual bool Remove(CControlUI* control, bool keepAlive = false) = 0;
-    virtual bool RemoveAt(int index, bool keepAlive = false) = 0;
+    // The container adopts the control; when it refuses (a bad index, no control) the
+    // handle is dropped and the control destroyed.
+    virtual bool Add(ControlPtr control) = 0;
+    virtual bool AddAt(ControlPtr control, int index) = 0;
+    // Takes the child out and destroys it as the container says (at once, deferred by the
+    // manager, or not at all when it does not auto-destroy); false when it is no child.
+    virtual bool Remove(CControlUI* control) = 0;
+    virtual bool RemoveAt(int index) = 0;
+    // Takes the child out and hands it to the caller; null when it is no child.
+    virtual ControlPtr DetachAt(int index) = 0;
+    ControlPtr Detach(CControlUI* control) { return DetachAt(GetItemIndex(control)); }
     virtual void RemoveAll() = 0;
 };
 
@@ -47,10 +54,11 @@ public:
     bool SetItemIndex(CControlUI* control, int index) override;
     bool MoveItemRun(CControlUI* control, int count, int newIndex) override;
     int GetCount() const override;
-    bool Add(CControlUI* control) override;
-    bool AddAt(CControlUI* control, int index) override;
-    bool Remove(CControlUI* control, bool keepAlive = false) override;
-    bool RemoveAt(int index, bool keepAlive = false) override;
+    bool Add(ControlPtr control) override;
+    bool AddAt(ControlPtr control, int index) override;
+    bool Remove(CControlUI* control) override;
+    bool RemoveAt(int index) override;
+    ControlPtr DetachAt(int index) override;
     void RemoveAll() override;
 
     virtual RECT GetInset() const;
@@ -84,6 +92,8 @@ public:
     void Move(SIZE offset, bool invalidate = true) override;
     bool PaintLayers(Canvas& dc, const RECT& paintRect, CControlUI* stopControl) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CContainerUI>& Attributes();
 
 protected:
     // The item rectangle without the inset and the visible scroll bars.
@@ -100,10 +110,14 @@ protected:
     // instead, the others handed to place.
     void ForEachPlacedChild(const std::function<void(CControlUI*)>& place);
     bool IsBarVisible(const CScrollBarUI* bar) const;
-    void DestroyChild(CControlUI* control);
+    void DestroyChild(ControlPtr control);
     void ApplyScrollBarStyle(bool vertical, std::wstring_view list);
+    // The stacking layouts' one algorithm (StackLayout.cpp): the visible children one after
+    // another along the axis, sized and aligned across it, then the scroll bars updated.
+    enum class StackAxis { Horizontal, Vertical };
+    void StackChildren(StackAxis axis);
 
-    std::vector<CControlUI*> m_items;
+    std::vector<ControlPtr> m_items;
     RECT m_rcInset;
     int m_iChildPadding = 0;
     int m_iChildAlign = kAlignLeft;
@@ -111,8 +125,8 @@ protected:
     bool m_bAutoDestroy = true;
     bool m_bDelayedDestroy = true;
     bool m_bMouseChildEnabled = true;
-    CScrollBarUI* m_pVerticalScrollBar = nullptr;
-    CScrollBarUI* m_pHorizontalScrollBar = nullptr;
+    OwnedControl<CScrollBarUI> m_pVerticalScrollBar;
+    OwnedControl<CScrollBarUI> m_pHorizontalScrollBar;
 };
 
 } // namespace SkinUI

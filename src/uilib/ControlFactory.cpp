@@ -14,12 +14,12 @@ namespace SkinUI {
 namespace {
 
 template <typename T>
-CControlUI* Make()
+ControlPtr Make()
 {
-    return new T();
+    return MakeControl<T>();
 }
 
-using Factory = CControlUI* (*)();
+using Factory = ControlPtr (*)();
 
 constexpr std::pair<std::wstring_view, Factory> kTags[] = {
     {L"Control", &Make<CControlUI>},
@@ -61,7 +61,7 @@ constexpr std::pair<std::wstring_view, Factory> kTags[] = {
 
 } // namespace
 
-CControlUI* CreateControlForTag(std::wstring_view tag)
+ControlPtr CreateControlForTag(std::wstring_view tag)
 {
     for (const auto& [name, factory] : kTags)
         if (EqualsIgnoreCase(name, tag)) return factory();

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
+#include "uilib/ControlUI.h"
+
 namespace SkinUI {
 
-class CControlUI;
-
-CControlUI* CreateControlForTag(std::wstring_view tag);
+ControlPtr CreateControlForTag(std::wstring_view tag);
 
 } // namespace SkinUI

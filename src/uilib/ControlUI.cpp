@@ -7,6 +7,7 @@
 #include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
 #include "uilib/ValueParsers.h"
+#include "utils/Log.h"
 #include "utils/StringUtils.h"
 
 namespace SkinUI {
@@ -20,17 +21,9 @@ void CControlUI::Delete()
 
 CControlUI::~CControlUI()
 {
-    if (m_pCover) {
-        m_pCover->Delete();
-        m_pCover = nullptr;
-    }
+    m_pCover.reset();
     for (auto& callback : OnDestroy) callback(this);
     if (m_pManager) m_pManager->ForgetControl(this);
-}
-
-const std::wstring& CControlUI::GetName() const
-{
-    return m_sName;
 }
 
 void CControlUI::SetName(std::wstring_view name)
@@ -40,34 +33,9 @@ void CControlUI::SetName(std::wstring_view name)
     if (m_pManager) m_pManager->RenameControl(this, old, m_sName);
 }
 
-std::wstring_view CControlUI::GetClass() const
-{
-    return L"Control";
-}
-
 void* CControlUI::GetInterface(std::wstring_view name)
 {
     return name == L"Control" ? this : nullptr;
-}
-
-unsigned CControlUI::GetBehaviourFlags() const
-{
-    return 0;
-}
-
-void* CControlUI::GetNativeWindow() const
-{
-    return nullptr;
-}
-
-bool CControlUI::Activate()
-{
-    return IsVisible() && IsEnabled();
-}
-
-CManagerUI* CControlUI::GetManager() const
-{
-    return m_pManager;
 }
 
 void CControlUI::SetManager(CManagerUI* manager, CControlUI* parent, bool init)
@@ -78,24 +46,13 @@ void CControlUI::SetManager(CManagerUI* manager, CControlUI* parent, bool init)
     if (init && m_pParent) Init();
 }
 
-CControlUI* CControlUI::GetParent() const
+void CControlUI::SetCover(ControlPtr cover)
 {
-    return m_pParent;
-}
-
-CControlUI* CControlUI::GetCover() const
-{
-    return m_pCover;
-}
-
-void CControlUI::SetCover(CControlUI* cover)
-{
-    if (m_pCover == cover) return;
-    if (m_pCover) m_pCover->Delete();
-    m_pCover = cover;
+    m_pCover.reset();
+    m_pCover = std::move(cover);
     if (!m_pCover) return;
     if (m_pManager)
-        m_pManager->BindControl(m_pCover, this);
+        m_pManager->BindControl(m_pCover.get(), this);
     else
         m_pCover->m_pParent = this;
     if (!IsVisible())
@@ -104,21 +61,9 @@ void CControlUI::SetCover(CControlUI* cover)
         RequestLayout();
 }
 
-std::wstring CControlUI::GetText() const
-{
-    return m_sText;
-}
-
 void CControlUI::SetText(std::wstring_view text)
 {
-    if (m_sText == text) return;
-    m_sText = text;
-    Invalidate();
-}
-
-const RECT& CControlUI::GetPos() const
-{
-    return m_rcItem;
+    SetAndInvalidate(m_sText, text);
 }
 
 RECT CControlUI::GetPosInParent() const
@@ -128,11 +73,6 @@ RECT CControlUI::GetPosInParent() const
     const RECT& parent = m_pParent->GetPos();
     rc.Offset(-parent.left, -parent.top);
     return rc;
-}
-
-RECT CControlUI::GetContentPos() const
-{
-    return m_rcItem;
 }
 
 bool CControlUI::ClipByAncestors(RECT& rc) const
@@ -213,40 +153,10 @@ void CControlUI::Move(SIZE offset, bool invalidate)
     if (m_pCover && m_pCover->IsVisible()) m_pCover->Move(offset, false);
 }
 
-int CControlUI::GetWidth() const
-{
-    return m_rcItem.Width();
-}
-
-int CControlUI::GetHeight() const
-{
-    return m_rcItem.Height();
-}
-
-int CControlUI::GetX() const
-{
-    return m_rcItem.left;
-}
-
-int CControlUI::GetY() const
-{
-    return m_rcItem.top;
-}
-
-RECT CControlUI::GetPadding() const
-{
-    return m_rcPadding;
-}
-
 void CControlUI::SetPadding(RECT padding)
 {
     m_rcPadding = padding;
     RequestParentLayout();
-}
-
-SIZE CControlUI::GetFixedXY() const
-{
-    return m_cXY;
 }
 
 void CControlUI::SetFixedXY(SIZE xy)
@@ -255,45 +165,10 @@ void CControlUI::SetFixedXY(SIZE xy)
     RequestParentLayout();
 }
 
-TPercentInfo CControlUI::GetFloatFractions() const
-{
-    return m_piFloatPercent;
-}
-
 void CControlUI::SetFloatFractions(TPercentInfo fractions)
 {
     m_piFloatPercent = fractions;
     RequestParentLayout();
-}
-
-int CControlUI::GetFixedWidth() const
-{
-    return m_cxyFixed.cx;
-}
-
-int CControlUI::GetFixedHeight() const
-{
-    return m_cxyFixed.cy;
-}
-
-int CControlUI::GetMinWidth() const
-{
-    return m_cxyMin.cx;
-}
-
-int CControlUI::GetMinHeight() const
-{
-    return m_cxyMin.cy;
-}
-
-int CControlUI::GetMaxWidth() const
-{
-    return std::max(m_cxyMax.cx, m_cxyMin.cx);
-}
-
-int CControlUI::GetMaxHeight() const
-{
-    return std::max(m_cxyMax.cy, m_cxyMin.cy);
 }
 
 namespace {
@@ -348,61 +223,6 @@ void CControlUI::SetToolTip(std::wstring_view text)
     m_sToolTip = Utils::ReplaceAll(std::wstring(text), L"<n>", L"\r\n");
 }
 
-void CControlUI::SetToolTipWidth(int width)
-{
-    m_nTooltipWidth = width;
-}
-
-int CControlUI::GetToolTipWidth() const
-{
-    return m_nTooltipWidth;
-}
-
-wchar_t CControlUI::GetShortcut() const
-{
-    return m_chShortcut;
-}
-
-void CControlUI::SetShortcut(wchar_t ch)
-{
-    m_chShortcut = ch;
-}
-
-bool CControlUI::IsContextMenuUsed() const
-{
-    return m_bMenuUsed;
-}
-
-void CControlUI::SetContextMenuUsed(bool used)
-{
-    m_bMenuUsed = used;
-}
-
-const std::wstring& CControlUI::GetUserData() const
-{
-    return m_sUserData;
-}
-
-void CControlUI::SetUserData(std::wstring_view text)
-{
-    m_sUserData = text;
-}
-
-uintptr_t CControlUI::GetTag() const
-{
-    return m_pTag;
-}
-
-void CControlUI::SetTag(uintptr_t tag)
-{
-    m_pTag = tag;
-}
-
-bool CControlUI::IsVisible() const
-{
-    return m_bVisible && m_bInheritedVisible;
-}
-
 void CControlUI::SetVisible(bool visible)
 {
     if (m_bVisible == visible) return;
@@ -421,51 +241,14 @@ void CControlUI::SetInheritedVisible(bool visible)
     if (m_pCover) m_pCover->SetInheritedVisible(IsVisible());
 }
 
-bool CControlUI::IsEnabled() const
-{
-    return m_bEnabled;
-}
-
 void CControlUI::SetEnabled(bool enabled)
 {
-    if (m_bEnabled == enabled) return;
-    m_bEnabled = enabled;
-    Invalidate();
-}
-
-bool CControlUI::IsMouseEnabled() const
-{
-    return m_bMouseEnabled;
-}
-
-void CControlUI::SetMouseEnabled(bool enabled)
-{
-    m_bMouseEnabled = enabled;
-}
-
-bool CControlUI::IsKeyboardEnabled() const
-{
-    return m_bKeyboardEnabled;
-}
-
-void CControlUI::SetKeyboardEnabled(bool enabled)
-{
-    m_bKeyboardEnabled = enabled;
-}
-
-bool CControlUI::IsFocused() const
-{
-    return m_bFocused;
+    SetAndInvalidate(m_bEnabled, enabled);
 }
 
 void CControlUI::SetFocus()
 {
     if (m_pManager) m_pManager->SetFocus(this);
-}
-
-bool CControlUI::IsFloat() const
-{
-    return m_bFloat;
 }
 
 void CControlUI::SetFloat(bool floating)
@@ -495,8 +278,6 @@ void CControlUI::Init()
     OnInitialize();
     for (auto& callback : OnInit) callback(this);
 }
-
-void CControlUI::OnInitialize() {}
 
 void CControlUI::DispatchEvent(UIEvent& event)
 {
@@ -530,96 +311,80 @@ void CControlUI::HandleEvent(UIEvent& event)
     if (m_pParent) m_pParent->HandleEvent(event);
 }
 
-std::wstring CControlUI::GetAttribute(std::wstring_view) const
+const AttributeTable<CControlUI>& CControlUI::Attributes()
 {
-    return {};
+    using C = CControlUI;
+    using A = const Attribute&;
+    static const AttributeTable<CControlUI> table{
+        {L"pos", NameRule::Exact,
+         [](C& c, A a) {
+             const RECT rc = ParseRect(a.value);
+             c.SetFixedXY(SIZE{rc.left, rc.top});
+             c.SetFixedWidth(rc.right - rc.left);
+             c.SetFixedHeight(rc.bottom - rc.top);
+         }},
+        {L"padding", NameRule::Exact, [](C& c, A a) { c.SetPadding(ParseRect(a.value)); }},
+        {L"bkcolor", NameRule::Exact, [](C& c, A a) { c.SetBkColor(ParseColor(a.value, true)); }},
+        {L"bkcolor1", NameRule::Exact, [](C& c, A a) { c.SetBkColor(ParseColor(a.value, true)); }},
+        {L"bkcolor2", NameRule::Exact, [](C& c, A a) { c.SetBkColor2(ParseColor(a.value)); }},
+        {L"bkcolor3", NameRule::Exact, [](C& c, A a) { c.SetBkColor3(ParseColor(a.value)); }},
+        {L"bordercolor", NameRule::Exact, [](C& c, A a) { c.SetBorderColor(ParseColor(a.value)); }},
+        {L"focusbordercolor", NameRule::Exact, [](C& c, A a) { c.SetFocusBorderColor(ParseColor(a.value)); }},
+        {L"colorhsl", NameRule::Exact, [](C& c, A a) { c.RefuseColorAdjust(a.value); }},
+        {L"bordersize", NameRule::Exact,
+         [](C& c, A a) {
+             if (a.value.find(L',') == std::wstring_view::npos)
+                 c.SetBorderSize(ParseDecimal(a.value));
+             else
+                 c.SetBorderSize(ParseRect(a.value));
+         }},
+        {L"borderstyle", NameRule::Exact, [](C& c, A a) { c.SetBorderStyle(ParseDecimal(a.value)); }},
+        {L"borderround", NameRule::Exact, [](C& c, A a) { c.SetBorderRound(ParseSize(a.value)); }},
+        {L"bkimage", NameRule::Exact, [](C& c, A a) { c.SetBkImage(a.value); }},
+        {L"width", NameRule::Exact, [](C& c, A a) { c.SetFixedWidth(ParseDecimal(a.value)); }},
+        {L"height", NameRule::Exact, [](C& c, A a) { c.SetFixedHeight(ParseDecimal(a.value)); }},
+        {L"minwidth", NameRule::Exact, [](C& c, A a) { c.SetMinWidth(ParseDecimal(a.value)); }},
+        {L"minheight", NameRule::Exact, [](C& c, A a) { c.SetMinHeight(ParseDecimal(a.value)); }},
+        {L"maxwidth", NameRule::Exact, [](C& c, A a) { c.SetMaxWidth(ParseDecimal(a.value)); }},
+        {L"maxheight", NameRule::Exact, [](C& c, A a) { c.SetMaxHeight(ParseDecimal(a.value)); }},
+        {L"name", NameRule::Exact, [](C& c, A a) { c.SetName(a.value); }},
+        {L"text", NameRule::Exact, [](C& c, A a) { c.SetText(a.value); }},
+        {L"tooltip", NameRule::Exact, [](C& c, A a) { c.SetToolTip(a.value); }},
+        {L"userdata", NameRule::Exact, [](C& c, A a) { c.SetUserData(a.value); }},
+        {L"tag", NameRule::Exact,
+         [](C& c, A a) { c.SetTag(static_cast<uintptr_t>(static_cast<intptr_t>(ParseDecimal(a.value)))); }},
+        {L"enabled", NameRule::Exact, [](C& c, A a) { c.SetEnabled(IsTrue(a.value)); }},
+        {L"mouse", NameRule::Exact, [](C& c, A a) { c.SetMouseEnabled(IsTrue(a.value)); }},
+        {L"keyboard", NameRule::Exact, [](C& c, A a) { c.SetKeyboardEnabled(IsTrue(a.value)); }},
+        {L"visible", NameRule::Exact, [](C& c, A a) { c.SetVisible(IsTrue(a.value)); }},
+        {L"float", NameRule::Exact,
+         [](C& c, A a) {
+             if (a.value.find(L',') == std::wstring_view::npos) {
+                 c.SetFloat(IsTrue(a.value));
+                 return;
+             }
+             const auto f = ParseFractions(a.value);
+             c.SetFloatFractions(TPercentInfo{f[0], f[1], f[2], f[3]});
+             c.SetFloat(true);
+         }},
+        {L"shortcut", NameRule::Exact, [](C& c, A a) { c.SetShortcut(a.value.empty() ? L'\0' : a.value.front()); }},
+        {L"menu", NameRule::Exact, [](C& c, A a) { c.SetContextMenuUsed(IsTrue(a.value)); }},
+        {L"virtualwnd", NameRule::Exact, [](C& c, A a) { c.SetVirtualWnd(a.value); }},
+    };
+    return table;
 }
 
 void CControlUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"pos") {
-        const RECT rc = ParseRect(value);
-        SetFixedXY(SIZE{rc.left, rc.top});
-        SetFixedWidth(rc.right - rc.left);
-        SetFixedHeight(rc.bottom - rc.top);
-    } else if (name == L"padding") {
-        SetPadding(ParseRect(value));
-    } else if (name == L"bkcolor" || name == L"bkcolor1") {
-        SetBkColor(ParseColor(value, true));
-    } else if (name == L"bkcolor2") {
-        SetBkColor2(ParseColor(value));
-    } else if (name == L"bkcolor3") {
-        SetBkColor3(ParseColor(value));
-    } else if (name == L"bordercolor") {
-        SetBorderColor(ParseColor(value));
-    } else if (name == L"focusbordercolor") {
-        SetFocusBorderColor(ParseColor(value));
-    } else if (name == L"colorhsl") {
-        SetColorAdjust(IsTrue(value));
-    } else if (name == L"bordersize") {
-        if (value.find(L',') == std::wstring_view::npos)
-            SetBorderSize(ParseDecimal(value));
-        else
-            SetBorderSize(ParseRect(value));
-    } else if (name == L"borderstyle") {
-        SetBorderStyle(ParseDecimal(value));
-    } else if (name == L"borderround") {
-        SetBorderRound(ParseSize(value));
-    } else if (name == L"bkimage") {
-        SetBkImage(value);
-    } else if (name == L"width") {
-        SetFixedWidth(ParseDecimal(value));
-    } else if (name == L"height") {
-        SetFixedHeight(ParseDecimal(value));
-    } else if (name == L"minwidth") {
-        SetMinWidth(ParseDecimal(value));
-    } else if (name == L"minheight") {
-        SetMinHeight(ParseDecimal(value));
-    } else if (name == L"maxwidth") {
-        SetMaxWidth(ParseDecimal(value));
-    } else if (name == L"maxheight") {
-        SetMaxHeight(ParseDecimal(value));
-    } else if (name == L"name") {
-        SetName(value);
-    } else if (name == L"text") {
-        SetText(value);
-    } else if (name == L"tooltip") {
-        SetToolTip(value);
-    } else if (name == L"userdata") {
-        SetUserData(value);
-    } else if (name == L"tag") {
-        SetTag(static_cast<uintptr_t>(static_cast<intptr_t>(ParseDecimal(value))));
-    } else if (name == L"enabled") {
-        SetEnabled(IsTrue(value));
-    } else if (name == L"mouse") {
-        SetMouseEnabled(IsTrue(value));
-    } else if (name == L"keyboard") {
-        SetKeyboardEnabled(IsTrue(value));
-    } else if (name == L"visible") {
-        SetVisible(IsTrue(value));
-    } else if (name == L"float") {
-        if (value.find(L',') == std::wstring_view::npos) {
-            SetFloat(IsTrue(value));
-        } else {
-            const auto f = ParseFractions(value);
-            const TPercentInfo p{f[0], f[1], f[2], f[3]};
-            SetFloatFractions(p);
-            SetFloat(true);
-        }
-    } else if (name == L"shortcut") {
-        SetShortcut(value.empty() ? L'\0' : value.front());
-    } else if (name == L"menu") {
-        SetContextMenuUsed(IsTrue(value));
-    } else if (name == L"virtualwnd") {
-        SetVirtualWnd(value);
-    } else {
-        AddCustomAttribute(name, value);
-    }
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
-std::wstring CControlUI::GetAttributeText() const
+void CControlUI::RefuseColorAdjust(std::wstring_view value) const
 {
-    return {};
+    // Nothing here shifts hue, saturation or lightness, so the flag would change no pixel; a
+    // skin that asks for it is told instead of being drawn silently unadjusted.
+    if (IsTrue(value))
+        LOG_LINE(L"colorhsl is not supported: control \"%s\" is painted in the colours as written", m_sName);
 }
 
 void CControlUI::ApplyAttributeText(std::wstring_view text)
@@ -639,98 +404,6 @@ void CControlUI::ApplyAttributeText(std::wstring_view text)
         if (pos >= text.size() || text[pos] != L' ') return;
         ++pos;
     }
-}
-
-SIZE CControlUI::MeasureSize(SIZE)
-{
-    return m_cxyFixed;
-}
-
-bool CControlUI::Paint(Canvas& dc, const RECT& paintRect, CControlUI* stopControl)
-{
-    if (stopControl == this) return false;
-    if (!IntersectRects(m_rcPaint, paintRect, m_rcItem)) return true;
-    for (auto& callback : OnPaint)
-        if (!callback(this)) return true;
-    if (!PaintLayers(dc, m_rcPaint, stopControl)) return false;
-    if (m_pCover && m_pCover->IsVisible()) m_pCover->Paint(dc, m_rcPaint, nullptr);
-    return true;
-}
-
-bool CControlUI::PaintLayers(Canvas& dc, const RECT&, CControlUI*)
-{
-    const bool rounded = m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0;
-    if (rounded) dc.PushRoundClip(m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy);
-    PaintBkColor(dc);
-    PaintBkImage(dc);
-    PaintStateImage(dc);
-    PaintText(dc);
-    PaintBorder(dc);
-    if (rounded) dc.PopClip();
-    return true;
-}
-
-void CControlUI::PaintBkColor(Canvas& dc)
-{
-    if (m_dwBackColor == 0) return;
-    if (m_dwBackColor2 == 0) {
-        if ((m_dwBackColor >> 24) == 0xFF)
-            FillColor(dc, m_rcPaint, GetAdjustColor(m_dwBackColor));
-        else
-            FillColor(dc, m_rcItem, GetAdjustColor(m_dwBackColor));
-        return;
-    }
-    if (m_dwBackColor3 == 0) {
-        FillGradient(dc, m_rcItem, GetAdjustColor(m_dwBackColor), GetAdjustColor(m_dwBackColor2), true, 16);
-        return;
-    }
-    RECT upper = m_rcItem;
-    upper.bottom = (m_rcItem.top + m_rcItem.bottom) / 2;
-    FillGradient(dc, upper, GetAdjustColor(m_dwBackColor), GetAdjustColor(m_dwBackColor2), true, 8);
-    RECT lower = m_rcItem;
-    lower.top = upper.bottom;
-    FillGradient(dc, lower, GetAdjustColor(m_dwBackColor2), GetAdjustColor(m_dwBackColor3), true, 8);
-}
-
-void CControlUI::PaintBkImage(Canvas& dc)
-{
-    if (m_diBk.sDrawString.empty()) return;
-    DrawImage(dc, m_diBk);
-}
-
-void CControlUI::PaintStateImage(Canvas&) {}
-
-void CControlUI::PaintText(Canvas&) {}
-
-void CControlUI::PaintBorder(Canvas& dc)
-{
-    const RECT& b = m_rcBorderSize;
-    if (b.left <= 0 && b.top <= 0 && b.right <= 0 && b.bottom <= 0) return;
-    if (m_dwBorderColor == 0 && m_dwFocusBorderColor == 0) return;
-    const ARGB colour =
-        GetAdjustColor((IsFocused() && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor);
-    if (colour == 0) return;
-    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) {
-        StrokeRoundRect(dc, m_rcItem, b.left, m_cxyBorderRound.cx, m_cxyBorderRound.cy, colour, m_nBorderStyle);
-        return;
-    }
-    if (b.left == b.top && b.left == b.right && b.left == b.bottom) {
-        StrokeRect(dc, m_rcItem, b.left, colour, m_nBorderStyle);
-        return;
-    }
-    const RECT& r = m_rcItem;
-    if (b.left > 0) StrokeLine(dc, RECT{r.left, r.top, r.left, r.bottom}, b.left, colour, m_nBorderStyle);
-    if (b.top > 0) StrokeLine(dc, RECT{r.left, r.top, r.right, r.top}, b.top, colour, m_nBorderStyle);
-    if (b.right > 0)
-        StrokeLine(dc, RECT{r.right - b.right, r.top, r.right - b.right, r.bottom}, b.right, colour, m_nBorderStyle);
-    if (b.bottom > 0)
-        StrokeLine(dc, RECT{r.left, r.bottom - b.bottom, r.right, r.bottom - b.bottom}, b.bottom, colour,
-                   m_nBorderStyle);
-}
-
-void CControlUI::PaintOverlay(Canvas&)
-{
-    for (auto& callback : OnPostPaint) callback(this);
 }
 
 void CControlUI::Invalidate()
@@ -780,37 +453,27 @@ void CControlUI::SetVirtualWnd(std::wstring_view name)
 
 void CControlUI::SetBkColor(ARGB colour)
 {
-    if (m_dwBackColor == colour) return;
-    m_dwBackColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor, colour);
 }
 
 void CControlUI::SetBkColor2(ARGB colour)
 {
-    if (m_dwBackColor2 == colour) return;
-    m_dwBackColor2 = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor2, colour);
 }
 
 void CControlUI::SetBkColor3(ARGB colour)
 {
-    if (m_dwBackColor3 == colour) return;
-    m_dwBackColor3 = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBackColor3, colour);
 }
 
 void CControlUI::SetBorderColor(ARGB colour)
 {
-    if (m_dwBorderColor == colour) return;
-    m_dwBorderColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwBorderColor, colour);
 }
 
 void CControlUI::SetFocusBorderColor(ARGB colour)
 {
-    if (m_dwFocusBorderColor == colour) return;
-    m_dwFocusBorderColor = colour;
-    Invalidate();
+    SetAndInvalidate(m_dwFocusBorderColor, colour);
 }
 
 void CControlUI::SetBkImage(std::wstring_view drawString)
@@ -822,6 +485,13 @@ void CControlUI::SetBkImage(std::wstring_view drawString)
         m_cxyFixed.cx = m_diBk.pImage->bitmap.width;
         m_cxyFixed.cy = m_diBk.pImage->bitmap.height;
     }
+    Invalidate();
+}
+
+void CControlUI::ReplaceImage(TDrawInfo& info, std::wstring_view drawString)
+{
+    if (info.sDrawString == drawString) return;
+    info = TDrawInfo(std::wstring(drawString));
     Invalidate();
 }
 
@@ -846,24 +516,6 @@ void CControlUI::SetBorderRound(SIZE round)
 {
     m_cxyBorderRound = round;
     Invalidate();
-}
-
-void CControlUI::SetColorAdjust(bool adjust)
-{
-    if (m_bColorHSL == adjust) return;
-    m_bColorHSL = adjust;
-    Invalidate();
-}
-
-ARGB CControlUI::GetAdjustColor(ARGB colour) const
-{
-    // The hue/saturation/lightness shift is never switched on by the skins; colours pass.
-    return colour;
-}
-
-bool CControlUI::DrawImage(Canvas& dc, TDrawInfo& info)
-{
-    return DrawImageSpec(&dc, m_pManager, m_rcItem, m_rcPaint, info);
 }
 
 void CControlUI::SendNotify(std::wstring_view type, uintptr_t wParam, intptr_t lParam)

@@ -27,41 +27,31 @@ unsigned CEditUI::GetBehaviourFlags() const
     return IsEnabled() ? (UIFLAG_SETCURSOR | UIFLAG_TABSTOP) : 0u;
 }
 
+const AttributeTable<CEditUI>& CEditUI::Attributes()
+{
+    using C = CEditUI;
+    using A = const Attribute&;
+    static const AttributeTable<CEditUI> table{{
+        {L"readonly", NameRule::Exact, [](C& c, A a) { c.SetReadOnly(IsTrue(a.value)); }},
+        {L"numberonly", NameRule::Exact, [](C& c, A a) { c.SetNumberOnly(IsTrue(a.value)); }},
+        {L"password", NameRule::Exact, [](C& c, A a) { c.SetPasswordMode(IsTrue(a.value)); }},
+        {L"autoselall", NameRule::Exact, [](C& c, A a) { c.SetAutoSelAll(IsTrue(a.value)); }},
+        {L"maxchar", NameRule::Exact, [](C& c, A a) { c.SetMaxChar(ParseDecimal(a.value)); }},
+        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diNormal, a.value); }},
+        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diHot, a.value); }},
+        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diFocused, a.value); }},
+        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diDisabled, a.value); }},
+        {L"nativebkcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeBkColor(ParseColor(a.value)); }},
+        {L"tipvalue", NameRule::Exact, [](C& c, A a) { c.SetTipValue(a.value); }},
+        {L"tipvaluecolor", NameRule::Exact, [](C& c, A a) { c.SetTipValueColor(ParseColor(a.value)); }},
+        {L"nativetextcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeTextColor(ParseColor(a.value)); }},
+    }, CLabelUI::Attributes()};
+    return table;
+}
+
 void CEditUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    const auto image = [&](TDrawInfo& info) {
-        if (info.sDrawString == value) return;
-        info = TDrawInfo(std::wstring(value));
-        Invalidate();
-    };
-    if (name == L"readonly")
-        SetReadOnly(IsTrue(value));
-    else if (name == L"numberonly")
-        SetNumberOnly(IsTrue(value));
-    else if (name == L"password")
-        SetPasswordMode(IsTrue(value));
-    else if (name == L"autoselall")
-        SetAutoSelAll(IsTrue(value));
-    else if (name == L"maxchar")
-        SetMaxChar(ParseDecimal(value));
-    else if (name == L"normalimage")
-        image(m_diNormal);
-    else if (name == L"hotimage")
-        image(m_diHot);
-    else if (name == L"focusedimage")
-        image(m_diFocused);
-    else if (name == L"disabledimage")
-        image(m_diDisabled);
-    else if (name == L"nativebkcolor")
-        SetNativeBkColor(ParseColor(value));
-    else if (name == L"tipvalue")
-        SetTipValue(value);
-    else if (name == L"tipvaluecolor")
-        SetTipValueColor(ParseColor(value));
-    else if (name == L"nativetextcolor")
-        SetNativeTextColor(ParseColor(value));
-    else
-        CLabelUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 void CEditUI::PaintStateImage(Canvas& dc)

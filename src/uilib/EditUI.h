@@ -62,6 +62,8 @@ public:
     }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CEditUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
     void PaintText(Canvas& dc) override;
 

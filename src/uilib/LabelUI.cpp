@@ -1,7 +1,6 @@
 #include "uilib/LabelUI.h"
 
 #include <algorithm>
-#include <array>
 
 #include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
@@ -10,10 +9,6 @@
 
 namespace SkinUI {
 namespace {
-
-constexpr std::array<std::wstring_view, 12> kTextEffectAttributes = {
-    L"enabledeffect",  L"enabledluminous", L"luminousfuzzy", L"gradientangle",    L"enabledstroke",    L"enabledshadow",
-    L"gradientlength", L"shadowoffset",    L"textcolor1",    L"textshadowcolora", L"textshadowcolorb", L"strokecolor"};
 
 } // namespace
 
@@ -83,10 +78,7 @@ void CLabelUI::SetTextPadding(RECT padding)
 
 void CLabelUI::SetShowHtml(bool show)
 {
-    if (m_bShowHtml == show) return;
-    m_bShowHtml = show;
-    m_bNeedMeasure = true;
-    Invalidate();
+    if (SetAndInvalidate(m_bShowHtml, show)) m_bNeedMeasure = true;
 }
 
 std::wstring CLabelUI::DisplayText() const
@@ -142,46 +134,66 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     return m_cxyMeasured;
 }
 
+void CLabelUI::PickTextStyle(std::wstring_view value,
+                             std::initializer_list<std::pair<std::wstring_view, unsigned>> words)
+{
+    unsigned group = 0;
+    for (const auto& [word, flag] : words) group |= flag;
+    // Tested in this order; the last word found wins.
+    for (const auto& [word, flag] : words)
+        if (value.find(word) != std::wstring_view::npos) SetTextStyle((m_uTextStyle & ~group) | flag);
+}
+
+const AttributeTable<CLabelUI>& CLabelUI::Attributes()
+{
+    using C = CLabelUI;
+    using A = const Attribute&;
+    // The text effects are kept by name for the controls that draw them.
+    static constexpr auto keepEffect = [](C& c, A a) { c.m_textEffects[std::wstring(a.name)] = a.value; };
+    static const AttributeTable<CLabelUI> table{{
+        {L"align", NameRule::Exact,
+         [](C& c, A a) {
+             c.PickTextStyle(a.value, {{L"left", DT_LEFT}, {L"center", DT_CENTER}, {L"right", DT_RIGHT}});
+         }},
+        {L"valign", NameRule::Exact,
+         [](C& c, A a) {
+             c.PickTextStyle(a.value, {{L"top", DT_TOP}, {L"vcenter", DT_VCENTER}, {L"bottom", DT_BOTTOM}});
+         }},
+        {L"endellipsis", NameRule::Exact,
+         [](C& c, A a) {
+             c.SetTextStyle(IsTrue(a.value) ? (c.m_uTextStyle | DT_END_ELLIPSIS) : (c.m_uTextStyle & ~DT_END_ELLIPSIS));
+         }},
+        {L"font", NameRule::Exact, [](C& c, A a) { c.SetFont(ParseDecimal(a.value)); }},
+        {L"textcolor", NameRule::Exact, [](C& c, A a) { c.SetTextColor(ParseColor(a.value)); }},
+        {L"disabledtextcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledTextColor(ParseColor(a.value)); }},
+        {L"textpadding", NameRule::Exact, [](C& c, A a) { c.SetTextPadding(ParseRect(a.value)); }},
+        {L"multiline", NameRule::Exact,
+         [](C& c, A a) {
+             if (IsTrue(a.value))
+                 c.SetTextStyle((c.m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK);
+             else
+                 c.SetTextStyle(c.m_uTextStyle | DT_SINGLELINE);
+         }},
+        {L"showhtml", NameRule::Exact, [](C& c, A a) { c.SetShowHtml(IsTrue(a.value)); }},
+        {L"enabledeffect", NameRule::Exact, keepEffect},
+        {L"enabledluminous", NameRule::Exact, keepEffect},
+        {L"luminousfuzzy", NameRule::Exact, keepEffect},
+        {L"gradientangle", NameRule::Exact, keepEffect},
+        {L"enabledstroke", NameRule::Exact, keepEffect},
+        {L"enabledshadow", NameRule::Exact, keepEffect},
+        {L"gradientlength", NameRule::Exact, keepEffect},
+        {L"shadowoffset", NameRule::Exact, keepEffect},
+        {L"textcolor1", NameRule::Exact, keepEffect},
+        {L"textshadowcolora", NameRule::Exact, keepEffect},
+        {L"textshadowcolorb", NameRule::Exact, keepEffect},
+        {L"strokecolor", NameRule::Exact, keepEffect},
+    }, CControlUI::Attributes()};
+    return table;
+}
+
 void CLabelUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"align") {
-        // Tested in this order; the last match wins.
-        if (value.find(L"left") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_LEFT);
-        if (value.find(L"center") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_RIGHT)) | DT_CENTER);
-        if (value.find(L"right") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_LEFT | DT_CENTER)) | DT_RIGHT);
-    } else if (name == L"valign") {
-        if (value.find(L"top") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_BOTTOM | DT_VCENTER)) | DT_TOP);
-        if (value.find(L"vcenter") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_BOTTOM)) | DT_VCENTER);
-        if (value.find(L"bottom") != std::wstring_view::npos)
-            SetTextStyle((m_uTextStyle & ~(DT_TOP | DT_VCENTER)) | DT_BOTTOM);
-    } else if (name == L"endellipsis") {
-        SetTextStyle(IsTrue(value) ? (m_uTextStyle | DT_END_ELLIPSIS) : (m_uTextStyle & ~DT_END_ELLIPSIS));
-    } else if (name == L"font") {
-        SetFont(ParseDecimal(value));
-    } else if (name == L"textcolor") {
-        SetTextColor(ParseColor(value));
-    } else if (name == L"disabledtextcolor") {
-        SetDisabledTextColor(ParseColor(value));
-    } else if (name == L"textpadding") {
-        SetTextPadding(ParseRect(value));
-    } else if (name == L"multiline") {
-        if (IsTrue(value))
-            SetTextStyle((m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK);
-        else
-            SetTextStyle(m_uTextStyle | DT_SINGLELINE);
-    } else if (name == L"showhtml") {
-        SetShowHtml(IsTrue(value));
-    } else if (std::find(kTextEffectAttributes.begin(), kTextEffectAttributes.end(), name) !=
-               kTextEffectAttributes.end()) {
-        m_textEffects[std::wstring(name)] = value;
-    } else {
-        CControlUI::SetAttribute(name, value);
-    }
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 void CLabelUI::DrawTextIn(Canvas& dc, RECT rc, std::wstring_view text, ARGB colour) const

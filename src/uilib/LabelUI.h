@@ -2,6 +2,7 @@
 // A control that shows text: colours, font, style and padding of the text, and the
 // measuring that lets a label without a height take the height of its text.
 
+#include <initializer_list>
 #include <map>
 
 #include "uilib/ControlUI.h"
@@ -34,9 +35,13 @@ public:
 
     SIZE MeasureSize(SIZE available) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CLabelUI>& Attributes();
     void PaintText(Canvas& dc) override;
 
 protected:
+    // align and valign: the flag of each word the value contains replaces the others of its group.
+    void PickTextStyle(std::wstring_view value, std::initializer_list<std::pair<std::wstring_view, unsigned>> words);
     // The text as drawn: language tokens substituted.
     std::wstring DisplayText() const;
     const platform::TextFont& Font() const;

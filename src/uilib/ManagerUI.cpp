@@ -13,10 +13,7 @@ CManagerUI::CManagerUI() = default;
 CManagerUI::~CManagerUI()
 {
     ProcessDeferredCleanup();
-    if (m_pRoot) {
-        CControlUI* root = std::exchange(m_pRoot, nullptr);
-        root->Delete();
-    }
+    m_pRoot.reset();
 }
 
 void CManagerUI::Init(IWindowHost* window, std::wstring_view name)
@@ -32,16 +29,16 @@ RECT CManagerUI::GetClientRect() const
     return RECT{0, 0, size.cx, size.cy};
 }
 
-bool CManagerUI::AttachRoot(CControlUI* root)
+bool CManagerUI::AttachRoot(ControlPtr root)
 {
     if (!root) return false;
     SetFocus(nullptr);
     // Controls still waiting for their deferred deletion belong to the old tree: delete
     // them now rather than lose them.
     ProcessDeferredCleanup();
-    if (m_pRoot && m_pRoot != root) m_pRoot->Delete();
-    m_pRoot = root;
-    BindControl(m_pRoot, nullptr);
+    m_pRoot.reset();
+    m_pRoot = std::move(root);
+    BindControl(m_pRoot.get(), nullptr);
     m_bFirstLayout = true;
     m_bUpdateNeeded = true;
     Invalidate();
@@ -66,11 +63,15 @@ void CManagerUI::BindControl(CControlUI* control, CControlUI* parent)
 void CManagerUI::ForgetControl(CControlUI* control)
 {
     if (m_pFocus == control) m_pFocus = nullptr;
-    if (m_pRoot == control) m_pRoot = nullptr;
+    // Only a control destroyed past its owner gets here while still held: let go of it
+    // rather than destroy it a second time.
+    if (m_pRoot.get() == control) (void)m_pRoot.release();
     const auto it = m_mNameHash.find(control->GetName());
     if (it != m_mNameHash.end() && it->second == control) m_mNameHash.erase(it);
     std::erase(m_aPostPaintControls, control);
-    std::erase(m_aDelayedCleanup, control);
+    for (ControlPtr& pending : m_aDelayedCleanup)
+        if (pending.get() == control) (void)pending.release();
+    std::erase(m_aDelayedCleanup, nullptr);
     for (auto& [group, members] : m_mOptionGroups) std::erase(members, control);
 }
 
@@ -94,18 +95,18 @@ CControlUI* CManagerUI::FindControl(POINT pt) const
                                 UIFIND_VISIBLE | UIFIND_HITTEST | UIFIND_TOP_FIRST);
 }
 
-void CManagerUI::DeleteLater(CControlUI* control)
+void CManagerUI::DeleteLater(ControlPtr control)
 {
-    if (control && std::find(m_aDelayedCleanup.begin(), m_aDelayedCleanup.end(), control) == m_aDelayedCleanup.end())
-        m_aDelayedCleanup.push_back(control);
+    if (control) m_aDelayedCleanup.push_back(std::move(control));
 }
 
 void CManagerUI::ProcessDeferredCleanup()
 {
     while (!m_aDelayedCleanup.empty()) {
-        CControlUI* control = m_aDelayedCleanup.back();
+        // Out of the list before it goes: its destructor reports back through ForgetControl.
+        ControlPtr control = std::move(m_aDelayedCleanup.back());
         m_aDelayedCleanup.pop_back();
-        control->Delete();
+        control.reset();
     }
 }
 
@@ -153,7 +154,7 @@ void CManagerUI::LayoutIfNeeded()
         }
         if (m_bFirstLayout) {
             m_bFirstLayout = false;
-            DispatchNotification(m_pRoot, L"windowinit");
+            DispatchNotification(m_pRoot.get(), L"windowinit");
         }
     }
 }
@@ -266,46 +267,47 @@ std::span<CControlUI* const> CManagerUI::GetOptionGroupMembers(std::wstring_view
     return it == m_mOptionGroups.end() ? std::span<CControlUI* const>{} : std::span<CControlUI* const>(it->second);
 }
 
-void CManagerUI::SetWindowAttribute(std::wstring_view rawName, std::wstring_view value)
+const AttributeTable<CManagerUI>& CManagerUI::WindowAttributes()
 {
-    const std::wstring name = ToLower(rawName);
-    if (name == L"size") {
-        m_szInitWindowSize = ParseSize(value);
-        if (!m_pRoot && m_pWindow) m_pWindow->ResizeClient(m_szInitWindowSize.cx, m_szInitWindowSize.cy);
-    } else if (name == L"sizebox") {
-        m_rcSizeBox = ParseRect(value);
-    } else if (name == L"caption") {
-        m_rcCaption = ParseRect(value);
-    } else if (name == L"roundcorner") {
-        m_szRoundCorner = ParseSize(value);
-    } else if (name == L"mininfo") {
-        m_szMinWindow = ParseSize(value);
-    } else if (name == L"maxinfo") {
-        m_szMaxWindow = ParseSize(value);
-    } else if (name == L"showdirty") {
-        m_bShowDirty = IsTrue(value);
-    } else if (name == L"noactivate") {
-        m_bNoActivate = IsTrue(value);
-    } else if (name == L"opacity") {
-        m_nOpacity = std::clamp(ParseDecimal(value), 0, 255);
-    } else if (name == L"layeredopacity") {
-        m_nLayeredOpacity = std::clamp(ParseDecimal(value), 0, 255);
-    } else if (name == L"layeredimage") {
-        m_sLayeredImage = value;
-        m_bLayered = true;
-    } else if (name == L"disabledfontcolor") {
-        m_dwDefaultDisabledColor = ParseColor(value);
-    } else if (name == L"defaultfontcolor") {
-        m_dwDefaultFontColor = ParseColor(value);
-    } else if (name == L"linkfontcolor") {
-        m_dwDefaultLinkFontColor = ParseColor(value);
-    } else if (name == L"linkhoverfontcolor") {
-        m_dwDefaultLinkHoverFontColor = ParseColor(value);
-    } else if (name == L"selectedcolor") {
-        m_dwDefaultSelectedBkColor = ParseColor(value);
-    } else if (!rawName.empty() && !value.empty()) {
-        m_mWindowCustomAttrs.emplace(std::wstring(rawName), std::wstring(value)); // the first value wins
-    }
+    using M = CManagerUI;
+    using A = const Attribute&;
+    static const AttributeTable<CManagerUI> table{
+        {L"size", NameRule::IgnoreCase,
+         [](M& m, A a) {
+             m.m_szInitWindowSize = ParseSize(a.value);
+             if (!m.m_pRoot && m.m_pWindow) m.m_pWindow->ResizeClient(m.m_szInitWindowSize.cx, m.m_szInitWindowSize.cy);
+         }},
+        {L"sizebox", NameRule::IgnoreCase, [](M& m, A a) { m.m_rcSizeBox = ParseRect(a.value); }},
+        {L"caption", NameRule::IgnoreCase, [](M& m, A a) { m.m_rcCaption = ParseRect(a.value); }},
+        {L"roundcorner", NameRule::IgnoreCase, [](M& m, A a) { m.m_szRoundCorner = ParseSize(a.value); }},
+        {L"mininfo", NameRule::IgnoreCase, [](M& m, A a) { m.m_szMinWindow = ParseSize(a.value); }},
+        {L"maxinfo", NameRule::IgnoreCase, [](M& m, A a) { m.m_szMaxWindow = ParseSize(a.value); }},
+        {L"showdirty", NameRule::IgnoreCase, [](M& m, A a) { m.m_bShowDirty = IsTrue(a.value); }},
+        {L"noactivate", NameRule::IgnoreCase, [](M& m, A a) { m.m_bNoActivate = IsTrue(a.value); }},
+        {L"opacity", NameRule::IgnoreCase, [](M& m, A a) { m.m_nOpacity = std::clamp(ParseDecimal(a.value), 0, 255); }},
+        {L"layeredopacity", NameRule::IgnoreCase,
+         [](M& m, A a) { m.m_nLayeredOpacity = std::clamp(ParseDecimal(a.value), 0, 255); }},
+        {L"layeredimage", NameRule::IgnoreCase,
+         [](M& m, A a) {
+             m.m_sLayeredImage = a.value;
+             m.m_bLayered = true;
+         }},
+        {L"disabledfontcolor", NameRule::IgnoreCase,
+         [](M& m, A a) { m.m_dwDefaultDisabledColor = ParseColor(a.value); }},
+        {L"defaultfontcolor", NameRule::IgnoreCase, [](M& m, A a) { m.m_dwDefaultFontColor = ParseColor(a.value); }},
+        {L"linkfontcolor", NameRule::IgnoreCase, [](M& m, A a) { m.m_dwDefaultLinkFontColor = ParseColor(a.value); }},
+        {L"linkhoverfontcolor", NameRule::IgnoreCase,
+         [](M& m, A a) { m.m_dwDefaultLinkHoverFontColor = ParseColor(a.value); }},
+        {L"selectedcolor", NameRule::IgnoreCase, [](M& m, A a) { m.m_dwDefaultSelectedBkColor = ParseColor(a.value); }},
+    };
+    return table;
+}
+
+void CManagerUI::SetWindowAttribute(std::wstring_view name, std::wstring_view value)
+{
+    if (WindowAttributes().Apply(*this, Attribute{name, value})) return;
+    if (!name.empty() && !value.empty())
+        m_mWindowCustomAttrs.emplace(std::wstring(name), std::wstring(value)); // the first value wins
 }
 
 const std::wstring* CManagerUI::GetWindowCustomAttribute(std::wstring_view name) const

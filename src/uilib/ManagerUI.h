@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
+#include "uilib/AttributeTable.h"
+#include "uilib/ControlUI.h"
 #include "uilib/ResourceTables.h"
 #include "uilib/UIDefs.h"
 #include "uilib/WindowHost.h"
 
 namespace SkinUI {
-
-class CControlUI;
 
 class CManagerUI {
 public:
@@ -32,8 +32,8 @@ public:
     RECT GetClientRect() const;
 
     // The tree. The manager owns the root and deletes it with itself.
-    bool AttachRoot(CControlUI* root);
-    CControlUI* GetRoot() const { return m_pRoot; }
+    bool AttachRoot(ControlPtr root);
+    CControlUI* GetRoot() const { return m_pRoot.get(); }
     // Binds a control and its subtree under parent, initialises it and indexes its names.
     void BindControl(CControlUI* control, CControlUI* parent);
     // Called by every control's destructor: the manager stops referring to it.
@@ -42,7 +42,7 @@ public:
     CControlUI* FindControl(std::wstring_view name) const;
     CControlUI* FindControl(POINT pt) const;
     // Deletes the control at the next clean-up instead of now.
-    void DeleteLater(CControlUI* control);
+    void DeleteLater(ControlPtr control);
     void ProcessDeferredCleanup();
 
     // Painting and layout.
@@ -74,6 +74,8 @@ public:
 
     // Window attributes from the markup's root element.
     void SetWindowAttribute(std::wstring_view name, std::wstring_view value);
+    // The attributes of the markup's root Window element, names compared without case.
+    static const AttributeTable<CManagerUI>& WindowAttributes();
     const std::wstring* GetWindowCustomAttribute(std::wstring_view name) const;
     SIZE GetInitSize() const { return m_szInitWindowSize; }
     RECT GetSizeBox() const { return m_rcSizeBox; }
@@ -122,7 +124,7 @@ private:
 
     std::wstring m_sName;
     IWindowHost* m_pWindow = nullptr;
-    CControlUI* m_pRoot = nullptr;
+    ControlPtr m_pRoot;
     CControlUI* m_pFocus = nullptr;
     bool m_bFirstLayout = true;
     bool m_bUpdateNeeded = false;
@@ -150,7 +152,7 @@ private:
 
     std::vector<INotifyUI*> m_aNotifiers;
     std::vector<CControlUI*> m_aPostPaintControls;
-    std::vector<CControlUI*> m_aDelayedCleanup;
+    std::vector<ControlPtr> m_aDelayedCleanup;
     std::unordered_map<std::wstring, CControlUI*> m_mNameHash;
     std::map<std::wstring, std::wstring, std::less<>> m_mWindowCustomAttrs;
     std::map<std::wstring, std::vector<CControlUI*>, std::less<>> m_mOptionGroups;

@@ -82,24 +82,25 @@ void COptionUI::SetSelected(bool selected, bool notify)
     Invalidate();
 }
 
+const AttributeTable<COptionUI>& COptionUI::Attributes()
+{
+    using C = COptionUI;
+    using A = const Attribute&;
+    static const AttributeTable<COptionUI> table{{
+        {L"group", NameRule::Exact, [](C& c, A a) { c.SetGroup(a.value); }},
+        {L"selected", NameRule::Exact, [](C& c, A a) { c.SetSelected(IsTrue(a.value)); }},
+        {L"selectedimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedImage(a.value); }},
+        {L"selectedhotimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedHotImage(a.value); }},
+        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetOptionForeImage(a.value); }},
+        {L"selectedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedBkColor(ParseColor(a.value)); }},
+        {L"selectedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedTextColor(ParseColor(a.value)); }},
+    }, CButtonUI::Attributes()};
+    return table;
+}
+
 void COptionUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"group")
-        SetGroup(value);
-    else if (name == L"selected")
-        SetSelected(IsTrue(value));
-    else if (name == L"selectedimage")
-        SetSelectedImage(value);
-    else if (name == L"selectedhotimage")
-        SetSelectedHotImage(value);
-    else if (name == L"foreimage")
-        SetOptionForeImage(value);
-    else if (name == L"selectedbkcolor")
-        SetSelectedBkColor(ParseColor(value));
-    else if (name == L"selectedtextcolor")
-        SetSelectedTextColor(ParseColor(value));
-    else
-        CButtonUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 void COptionUI::PaintStateImage(Canvas& dc)
@@ -109,7 +110,7 @@ void COptionUI::PaintStateImage(Canvas& dc)
         if ((m_uButtonState & UISTATE_HOT) && DrawIfSet(dc, m_diSelectedHot)) drawn = true;
         if (!drawn && DrawIfSet(dc, m_diSelected)) drawn = true;
         if (!drawn && m_dwSelectedBkColor != 0) {
-            FillColor(dc, m_rcPaint, GetAdjustColor(m_dwSelectedBkColor));
+            FillColor(dc, m_rcPaint, m_dwSelectedBkColor);
             drawn = true;
         }
     }

@@ -39,6 +39,8 @@ public:
     ARGB GetSelectedTextColor() const { return m_dwSelectedTextColor; }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<COptionUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
     void PaintText(Canvas& dc) override;
 

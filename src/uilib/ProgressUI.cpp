@@ -23,9 +23,7 @@ void* CProgressUI::GetInterface(std::wstring_view name)
 
 void CProgressUI::SetHorizontal(bool horizontal)
 {
-    if (m_bHorizontal == horizontal) return;
-    m_bHorizontal = horizontal;
-    Invalidate();
+    SetAndInvalidate(m_bHorizontal, horizontal);
 }
 
 void CProgressUI::SetMinValue(int min)
@@ -49,25 +47,26 @@ void CProgressUI::SetValue(int value)
 
 void CProgressUI::SetForeImage(std::wstring_view drawString)
 {
-    if (m_diFore.sDrawString == drawString) return;
-    m_diFore = TDrawInfo(std::wstring(drawString));
-    Invalidate();
+    ReplaceImage(m_diFore, drawString);
+}
+
+const AttributeTable<CProgressUI>& CProgressUI::Attributes()
+{
+    using C = CProgressUI;
+    using A = const Attribute&;
+    static const AttributeTable<CProgressUI> table{{
+        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
+        {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
+        {L"min", NameRule::Exact, [](C& c, A a) { c.SetMinValue(ParseDecimal(a.value)); }},
+        {L"max", NameRule::Exact, [](C& c, A a) { c.SetMaxValue(ParseDecimal(a.value)); }},
+        {L"value", NameRule::Exact, [](C& c, A a) { c.SetValue(ParseDecimal(a.value)); }},
+    }, CLabelUI::Attributes()};
+    return table;
 }
 
 void CProgressUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"foreimage")
-        SetForeImage(value);
-    else if (name == L"hor")
-        SetHorizontal(IsTrue(value));
-    else if (name == L"min")
-        SetMinValue(ParseDecimal(value));
-    else if (name == L"max")
-        SetMaxValue(ParseDecimal(value));
-    else if (name == L"value")
-        SetValue(ParseDecimal(value));
-    else
-        CLabelUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 void CProgressUI::PaintStateImage(Canvas& dc)

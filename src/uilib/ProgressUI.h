@@ -28,6 +28,8 @@ public:
     const RECT& GetForeImageDest() const { return m_diFore.rcDest; }
 
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CProgressUI>& Attributes();
     void PaintStateImage(Canvas& dc) override;
 
 private:

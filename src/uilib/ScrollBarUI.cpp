@@ -13,16 +13,21 @@ void* CScrollBarUI::GetInterface(std::wstring_view name)
     return name == L"ScrollBar" ? this : CControlUI::GetInterface(name);
 }
 
+const AttributeTable<CScrollBarUI>& CScrollBarUI::Attributes()
+{
+    using C = CScrollBarUI;
+    using A = const Attribute&;
+    static const AttributeTable<CScrollBarUI> table{{
+        {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
+        {L"range", NameRule::Exact, [](C& c, A a) { c.SetScrollRange(ParseDecimal(a.value)); }},
+        {L"value", NameRule::Exact, [](C& c, A a) { c.SetScrollPos(ParseDecimal(a.value)); }},
+    }, CControlUI::Attributes()};
+    return table;
+}
+
 void CScrollBarUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"hor")
-        SetHorizontal(IsTrue(value));
-    else if (name == L"range")
-        SetScrollRange(ParseDecimal(value));
-    else if (name == L"value")
-        SetScrollPos(ParseDecimal(value));
-    else
-        CControlUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 void CScrollBarUI::SetHorizontal(bool horizontal)

@@ -13,6 +13,8 @@ public:
     std::wstring_view GetClass() const override { return L"ScrollBar"; }
     void* GetInterface(std::wstring_view name) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CScrollBarUI>& Attributes();
 
     bool IsHorizontal() const { return m_bHorizontal; }
     void SetHorizontal(bool horizontal);

@@ -94,8 +94,23 @@ bool CSkinBuilder::LoadMarkup(const std::variant<int, std::wstring_view>& markup
     return m_xml.LoadFromFile(text, 0);
 }
 
+ControlPtr CSkinBuilder::Create(std::variant<int, std::wstring_view> markup, std::wstring_view type,
+                                IDialogBuilderCallback* callback, CManagerUI* manager)
+{
+    ControlPtr topLevel;
+    return Build(markup, type, callback, manager, nullptr, topLevel) ? std::move(topLevel) : nullptr;
+}
+
 CControlUI* CSkinBuilder::Create(std::variant<int, std::wstring_view> markup, std::wstring_view type,
-                                 IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI* parent)
+                                 IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI& parent)
+{
+    ControlPtr unused; // with a parent nothing is left over
+    return Build(markup, type, callback, manager, &parent, unused);
+}
+
+CControlUI* CSkinBuilder::Build(const std::variant<int, std::wstring_view>& markup, std::wstring_view type,
+                                IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI* parent,
+                                ControlPtr& topLevel)
 {
     m_pCallback = callback;
     // Includes name resources of the same type only when the markup itself was one.
@@ -110,7 +125,7 @@ CControlUI* CSkinBuilder::Create(std::variant<int, std::wstring_view> markup, st
                 manager->SetWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i));
     }
     bool failed = false;
-    CControlUI* first = BuildChildren(root, parent, manager, 0, failed);
+    CControlUI* first = BuildChildren(root, parent, manager, 0, failed, topLevel);
     return failed ? nullptr : first;
 }
 
@@ -139,18 +154,18 @@ void CSkinBuilder::BuildInclude(CXmlNode node, CControlUI* parent, CManagerUI* m
     ++includeDepth;
     for (int i = 0; i < count; ++i) {
         CSkinBuilder builder;
-        CControlUI* included =
-            m_sResourceType.empty()
-                ? builder.Create(std::wstring_view(source), L"", m_pCallback, manager, parent)
-                : builder.Create(ParseDecimal(source), m_sResourceType, m_pCallback, manager, parent);
-        // Without a parent nothing would own what was built.
-        if (included && !parent) included->Delete();
+        const std::variant<int, std::wstring_view> markup =
+            m_sResourceType.empty() ? std::variant<int, std::wstring_view>(std::wstring_view(source))
+                                    : std::variant<int, std::wstring_view>(ParseDecimal(source));
+        // Without a parent nothing owns what was built: it goes with this handle.
+        ControlPtr unowned;
+        builder.Build(markup, m_sResourceType, m_pCallback, manager, parent, unowned);
     }
     --includeDepth;
 }
 
 CControlUI* CSkinBuilder::BuildChildren(CXmlNode parentNode, CControlUI* parent, CManagerUI* manager, int depth,
-                                        bool& failed)
+                                        bool& failed, ControlPtr& topLevel)
 {
     CControlUI* first = nullptr;
     for (CXmlNode node = parentNode.GetChild(); node.IsValid(); node = node.GetSibling()) {
@@ -160,48 +175,46 @@ CControlUI* CSkinBuilder::BuildChildren(CXmlNode parentNode, CControlUI* parent,
             BuildInclude(node, parent, manager);
             continue;
         }
-        CControlUI* control = CreateControlForTag(tag);
+        ControlPtr control = CreateControlForTag(tag);
         if (!control && m_pCallback) control = m_pCallback->CreateControl(tag);
         if (!control) continue; // unknown: the element and its subtree are skipped
-        if (depth >= kMaxNestingDepth) failed = true; // deleted below with the rest
-        if (!failed && node.HasChildren()) BuildChildren(node, control, manager, depth + 1, failed);
-        if (failed) {
-            control->Delete();
-            if (first && !parent) first->Delete();
-            return nullptr;
+        if (depth >= kMaxNestingDepth) failed = true;
+        if (!failed && node.HasChildren()) {
+            ControlPtr none; // children always have this control as their parent
+            BuildChildren(node, control.get(), manager, depth + 1, failed, none);
         }
+        // Whatever was built so far goes with the handles that hold it.
+        if (failed) return nullptr;
 
+        CControlUI* built = control.get();
         if (parent) {
             const auto cover = node.FindAttribute(L"cover");
             if (cover && *cover == L"true") {
-                parent->SetCover(control);
+                parent->SetCover(std::move(control));
             } else {
                 auto* container = static_cast<IContainerUI*>(parent->GetInterface(L"IContainer"));
                 if (!container) {
-                    control->Delete();
                     failed = true;
                     return nullptr;
                 }
-                if (!container->Add(control)) {
-                    control->Delete();
-                    continue;
-                }
+                if (!container->Add(std::move(control))) continue;
             }
         }
 
         if (manager) {
-            CControlUI* owner = control->GetParent();
-            control->SetManager(manager, owner, false);
-            if (const std::wstring* defaults = manager->FindTagDefaults(tag)) control->ApplyAttributeText(*defaults);
+            CControlUI* owner = built->GetParent();
+            built->SetManager(manager, owner, false);
+            if (const std::wstring* defaults = manager->FindTagDefaults(tag)) built->ApplyAttributeText(*defaults);
             for (size_t i = 0; i < node.GetAttributeCount(); ++i)
-                control->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
-            control->SetManager(nullptr, owner, false);
+                built->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
+            built->SetManager(nullptr, owner, false);
         }
 
-        if (!first)
-            first = control;
-        else if (!parent)
-            control->Delete(); // a second top-level control would have no owner
+        if (!first) {
+            first = built;
+            if (!parent) topLevel = std::move(control);
+        }
+        // Without a parent, a second top-level control has no owner: it goes with its handle.
     }
     return first;
 }

@@ -8,19 +8,19 @@
 #include <string_view>
 #include <variant>
 
+#include "uilib/ControlUI.h"
 #include "uilib/XmlDocument.h"
 #include "uilib/XmlNode.h"
 
 namespace SkinUI {
 
-class CControlUI;
 class CManagerUI;
 
 class IDialogBuilderCallback {
 public:
     virtual ~IDialogBuilderCallback() = default;
     // A new control for the tag, or null.
-    virtual CControlUI* CreateControl(std::wstring_view tag) = 0;
+    virtual ControlPtr CreateControl(std::wstring_view tag) = 0;
 };
 
 class CSkinBuilder {
@@ -30,11 +30,19 @@ public:
 
     // markup: a resource id (below 0x10000, read as resource `type`), markup text starting
     // with '<', or a skin file name. Returns the first control created at the top level;
-    // null when the markup cannot be loaded or parsed or builds no control.
+    // null when the markup cannot be loaded or parsed or builds no control. Without a
+    // parent the caller owns that control (any further top-level control has no owner and
+    // is dropped); with one, the parent owns everything built.
+    ControlPtr Create(std::variant<int, std::wstring_view> markup, std::wstring_view type,
+                      IDialogBuilderCallback* callback, CManagerUI* manager);
     CControlUI* Create(std::variant<int, std::wstring_view> markup, std::wstring_view type,
-                       IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI* parent = nullptr);
+                       IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI& parent);
+    ControlPtr Create(std::wstring_view markup, IDialogBuilderCallback* callback, CManagerUI* manager)
+    {
+        return Create(markup, L"", callback, manager);
+    }
     CControlUI* Create(std::wstring_view markup, IDialogBuilderCallback* callback, CManagerUI* manager,
-                       CControlUI* parent = nullptr)
+                       CControlUI& parent)
     {
         return Create(markup, L"", callback, manager, parent);
     }
@@ -46,7 +54,11 @@ public:
 private:
     bool LoadMarkup(const std::variant<int, std::wstring_view>& markup, std::wstring_view type);
     void ApplyResourceElements(CXmlNode root, CManagerUI* manager);
-    CControlUI* BuildChildren(CXmlNode parentNode, CControlUI* parent, CManagerUI* manager, int depth, bool& failed);
+    // Builds the tree; without a parent the first top-level control is handed out in topLevel.
+    CControlUI* Build(const std::variant<int, std::wstring_view>& markup, std::wstring_view type,
+                      IDialogBuilderCallback* callback, CManagerUI* manager, CControlUI* parent, ControlPtr& topLevel);
+    CControlUI* BuildChildren(CXmlNode parentNode, CControlUI* parent, CManagerUI* manager, int depth, bool& failed,
+                              ControlPtr& topLevel);
     void BuildInclude(CXmlNode node, CControlUI* parent, CManagerUI* manager);
 
     CXmlDocument m_xml;

@@ -15,9 +15,10 @@ void* CTabLayoutUI::GetInterface(std::wstring_view name)
     return name == L"TabLayout" ? this : CContainerUI::GetInterface(name);
 }
 
-bool CTabLayoutUI::Add(CControlUI* control)
+bool CTabLayoutUI::Add(ControlPtr page)
 {
-    if (!CContainerUI::Add(control)) return false;
+    CControlUI* control = page.get();
+    if (!CContainerUI::Add(std::move(page))) return false;
     if (m_iCurSel == -1 && control->IsVisible())
         m_iCurSel = GetItemIndex(control);
     else
@@ -25,9 +26,10 @@ bool CTabLayoutUI::Add(CControlUI* control)
     return true;
 }
 
-bool CTabLayoutUI::AddAt(CControlUI* control, int index)
+bool CTabLayoutUI::AddAt(ControlPtr page, int index)
 {
-    if (!CContainerUI::AddAt(control, index)) return false;
+    CControlUI* control = page.get();
+    if (!CContainerUI::AddAt(std::move(page), index)) return false;
     if (m_iCurSel == -1 && control->IsVisible())
         m_iCurSel = GetItemIndex(control);
     else if (m_iCurSel != -1 && index <= m_iCurSel)
@@ -37,16 +39,10 @@ bool CTabLayoutUI::AddAt(CControlUI* control, int index)
     return true;
 }
 
-bool CTabLayoutUI::Remove(CControlUI* control, bool keepAlive)
+ControlPtr CTabLayoutUI::DetachAt(int index)
 {
-    const int index = GetItemIndex(control);
-    if (index < 0) return false;
-    return RemoveAt(index, keepAlive);
-}
-
-bool CTabLayoutUI::RemoveAt(int index, bool keepAlive)
-{
-    if (!CContainerUI::RemoveAt(index, keepAlive)) return false;
+    ControlPtr page = CContainerUI::DetachAt(index);
+    if (!page) return nullptr;
     if (m_iCurSel == index) {
         if (GetCount() > 0) {
             m_iCurSel = 0;
@@ -58,7 +54,7 @@ bool CTabLayoutUI::RemoveAt(int index, bool keepAlive)
     } else if (m_iCurSel > index) {
         m_iCurSel -= 1;
     }
-    return true;
+    return page;
 }
 
 void CTabLayoutUI::RemoveAll()
@@ -118,10 +114,24 @@ void CTabLayoutUI::SetPos(RECT rcPos, bool invalidate)
     });
 }
 
+const AttributeTable<CTabLayoutUI>& CTabLayoutUI::Attributes()
+{
+    using C = CTabLayoutUI;
+    using A = const Attribute&;
+    static const AttributeTable<CTabLayoutUI> table{{
+        // Also kept as a custom attribute, as every name the base classes do not know is.
+        {L"selectedid", NameRule::Exact,
+         [](C& c, A a) {
+             c.SelectItem(ParseDecimal(a.value));
+             c.AddCustomAttribute(a.name, a.value);
+         }},
+    }, CContainerUI::Attributes()};
+    return table;
+}
+
 void CTabLayoutUI::SetAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"selectedid") SelectItem(ParseDecimal(value));
-    CContainerUI::SetAttribute(name, value);
+    ApplyAttribute(Attributes(), *this, name, value);
 }
 
 } // namespace SkinUI

@@ -10,10 +10,10 @@ public:
     std::wstring_view GetClass() const override;
     void* GetInterface(std::wstring_view name) override;
 
-    bool Add(CControlUI* control) override;
-    bool AddAt(CControlUI* control, int index) override;
-    bool Remove(CControlUI* control, bool keepAlive = false) override;
-    bool RemoveAt(int index, bool keepAlive = false) override;
+    bool Add(ControlPtr page) override;
+    bool AddAt(ControlPtr page, int index) override;
+    // Every way out of the list (Remove, RemoveAt, Detach) comes here.
+    ControlPtr DetachAt(int index) override;
     void RemoveAll() override;
 
     int GetCurSel() const { return m_iCurSel; }
@@ -24,6 +24,8 @@ public:
 
     void SetPos(RECT rc, bool invalidate = true) override;
     void SetAttribute(std::wstring_view name, std::wstring_view value) override;
+    // The attributes this tag takes, then those of its base.
+    static const AttributeTable<CTabLayoutUI>& Attributes();
 
 private:
     int m_iCurSel = -1;

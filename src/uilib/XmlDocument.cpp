@@ -174,14 +174,15 @@ uint32_t CXmlDocument::AddElement(uint32_t name, uint32_t parent)
 
 bool CXmlDocument::ParseAttributeValue(uint32_t& pos)
 {
-    // The value is decoded over its own text, starting at the opening quote, and ends with
-    // a zero; what remains up to the closing quote becomes blanks.
+    // The value is decoded over its own text, right after the opening quote, and ends with a
+    // zero; what remains up to the closing quote becomes blanks. The opening quote stays: it
+    // marks where the value starts, which blanks alone could not (values keep theirs).
     const uint32_t quote = pos;
     const uint32_t end = static_cast<uint32_t>(m_text.size() - 1);
     uint32_t close = quote + 1;
     while (close < end && m_text[close] != L'"') ++close;
     if (close >= end) return Fail(L"Error while parsing attribute string", quote);
-    uint32_t write = quote;
+    uint32_t write = quote + 1;
     uint32_t read = quote + 1;
     while (read < close) {
         size_t length = 0;

@@ -60,7 +60,7 @@ void CXmlNode::MapAttributes() const
     if (m_mapped || !m_document) return;
     m_mapped = true;
     // The start tag after the name: blanks, then per attribute its name, blanks (the '='
-    // became one), the decoded value with its zero, blanks; then '/' or '>'.
+    // became one), the opening quote, the decoded value with its zero, blanks; then '/' or '>'.
     const wchar_t* base = m_document->TextAt(0);
     uint32_t pos = m_document->Elements()[m_element].name;
     pos += static_cast<uint32_t>(IdentifierAt(base + pos).size());
@@ -71,7 +71,8 @@ void CXmlNode::MapAttributes() const
         const uint32_t name = pos;
         pos += static_cast<uint32_t>(IdentifierAt(base + pos).size());
         while (IsXmlSpace(base[pos])) ++pos;
-        const uint32_t value = pos;
+        if (base[pos] != L'"') break;
+        const uint32_t value = pos + 1;
         pos += static_cast<uint32_t>(std::wcslen(base + pos)) + 1;
         m_attributes.emplace_back(name, value);
     }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestSupport.h"
+#include "support/StderrCapture.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/EditUI.h"
 #include "uilib/LabelUI.h"
+#include "uilib/ManagerUI.h"
+#include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/ValueParsers.h"
 #include "uilib/VerticalLayoutUI.h"
@@ -111,6 +116,45 @@ TEST(ControlAttributes, AttributeListsNeedTheExactShape)
     EXPECT_EQ(broken.GetName(), L"");
     broken.ApplyAttributeText(L"text=\"unterminated");
     EXPECT_EQ(broken.GetText(), L"");
+}
+
+TEST(ControlAttributes, EachTagListsItsOwnNamesBeforeItsBases)
+{
+    const auto names = COptionUI::Attributes().Names();
+    const auto at = [&](std::wstring_view name) {
+        const auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
+        EXPECT_NE(it, names.end()) << Utils::WideToMultiByte(std::wstring(name), Utils::CP_UTF8);
+        return it - names.begin();
+    };
+    // Option, Button, Label, Control: the first table that knows a name handles it.
+    EXPECT_LT(at(L"group"), at(L"normalimage"));
+    EXPECT_LT(at(L"normalimage"), at(L"align"));
+    EXPECT_LT(at(L"align"), at(L"pos"));
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& n) { return n.first == L"foreimage"; }), 2);
+    EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const auto& n) { return n.second == NameRule::Exact; }));
+
+    COptionUI option;
+    option.SetAttribute(L"foreimage", L"option.png");
+    EXPECT_EQ(option.GetForeImage(), L""); // the option's own fore image, not the button's
+
+    const auto window = CManagerUI::WindowAttributes().Names();
+    EXPECT_TRUE(
+        std::all_of(window.begin(), window.end(), [](const auto& n) { return n.second == NameRule::IgnoreCase; }));
+}
+
+TEST(ControlAttributes, ColourAdjustmentIsRefusedInTheLog)
+{
+    CControlUI control;
+    control.SetName(L"tinted");
+    testing_support::StderrCapture off;
+    control.SetAttribute(L"colorhsl", L"false");
+    EXPECT_EQ(off.Text(), "");
+    testing_support::StderrCapture on;
+    control.SetAttribute(L"colorhsl", L"true");
+    const std::string log = on.Text();
+    EXPECT_NE(log.find("colorhsl is not supported"), std::string::npos) << log;
+    EXPECT_NE(log.find("tinted"), std::string::npos) << log;
+    EXPECT_EQ(control.GetCustomAttribute(L"colorhsl"), nullptr);
 }
 
 TEST(ControlAttributes, SetPosNormalisesInvertedRectangles)

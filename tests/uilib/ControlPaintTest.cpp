@@ -94,6 +94,11 @@ TEST_F(ControlPaint, BordersByWidthSideAndRound)
     EXPECT_EQ(w->Pixel(35, 5), 0u);
     EXPECT_EQ(w->Pixel(5, 19), kBlue);
 
+    // Values keep their leading blanks: only bkcolor skips them, so this border colour reads as 0.
+    w = Paint(L"<Control bordersize=\"2\" bordercolor=\"  #FF0000FF\" bkcolor=\"  #FFFF0000\"/>");
+    EXPECT_EQ(w->Pixel(0, 0), kRed);
+    EXPECT_EQ(w->Pixel(20, 10), kRed);
+
     w = Paint(L"<Control bkcolor=\"#FFFF0000\" borderround=\"12,12\"/>");
     EXPECT_EQ(w->Pixel(0, 0), 0u); // clipped by the rounded corner
     EXPECT_EQ(w->Pixel(20, 10), kRed);

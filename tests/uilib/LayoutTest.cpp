@@ -198,15 +198,52 @@ TEST_F(TabLayoutTest, RemovingTheSelectedPageSelectsTheFirst)
     EXPECT_EQ(tabs->GetCurSel(), -1);
 }
 
+TEST_F(TabLayoutTest, DetachHandsThePageBackAndRefusedControlsAreDestroyed)
+{
+    int destroyed = 0;
+    const auto counted = [&destroyed] {
+        ControlPtr control = MakeControl<CControlUI>();
+        control->OnDestroy.push_back([&destroyed](CControlUI*) {
+            ++destroyed;
+            return true;
+        });
+        return control;
+    };
+
+    tabs->SelectItem(1);
+    CControlUI* p1 = w->manager.FindControl(L"p1");
+    ControlPtr page = tabs->Detach(p1);
+    ASSERT_EQ(page.get(), p1);
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_EQ(tabs->Detach(p1), nullptr); // no longer a child
+    EXPECT_TRUE(tabs->Add(std::move(page)));
+    EXPECT_EQ(tabs->GetItemIndex(p1), tabs->GetCount() - 1);
+
+    EXPECT_FALSE(tabs->AddAt(counted(), 99));
+    EXPECT_FALSE(tabs->Add(nullptr));
+    EXPECT_EQ(destroyed, 1);
+
+    // Removed children wait for the manager's clean-up; so does a whole subtree.
+    ControlPtr extra = counted();
+    CControlUI* raw = extra.get();
+    ASSERT_TRUE(tabs->Add(std::move(extra)));
+    EXPECT_TRUE(tabs->Remove(raw));
+    EXPECT_EQ(destroyed, 1);
+    w->manager.ProcessDeferredCleanup();
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(TabLayoutTest, InsertingBeforeTheSelectedPageMovesTheSelection)
 {
     tabs->SelectItem(1);
-    auto* page = new CControlUI();
-    EXPECT_TRUE(tabs->AddAt(page, 0));
+    ControlPtr owned = MakeControl<CControlUI>();
+    CControlUI* page = owned.get();
+    EXPECT_TRUE(tabs->AddAt(std::move(owned), 0));
     EXPECT_EQ(tabs->GetCurSel(), 2);
     EXPECT_TRUE(page->IsVisible()); // visibility left as it was
-    auto* last = new CControlUI();
-    EXPECT_TRUE(tabs->Add(last));
+    owned = MakeControl<CControlUI>();
+    CControlUI* last = owned.get();
+    EXPECT_TRUE(tabs->Add(std::move(owned)));
     EXPECT_FALSE(last->IsVisible());
 }
 

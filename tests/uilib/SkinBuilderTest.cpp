@@ -22,10 +22,10 @@ protected:
 struct SequenceCallback : IDialogBuilderCallback {
     bool giveControls = true;
     std::vector<std::wstring> asked;
-    CControlUI* CreateControl(std::wstring_view tag) override
+    ControlPtr CreateControl(std::wstring_view tag) override
     {
         asked.emplace_back(tag);
-        return giveControls && tag == L"SequenceLabel" ? new CLabelUI() : nullptr;
+        return giveControls && tag == L"SequenceLabel" ? MakeControl<CLabelUI>() : nullptr;
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(SkinBuilderTest, UnknownTagsGoToTheCallbackOrVanishWithTheirChildren)
 // Records the parent's child count when the container's own attribute arrives.
 struct ProbeCallback : IDialogBuilderCallback {
     int countAtAttribute = -1;
-    CControlUI* CreateControl(std::wstring_view tag) override
+    ControlPtr CreateControl(std::wstring_view tag) override
     {
         if (tag != L"Probe") return nullptr;
         struct Probe : CContainerUI {
@@ -83,7 +83,7 @@ struct ProbeCallback : IDialogBuilderCallback {
                 CContainerUI::SetAttribute(name, value);
             }
         };
-        return new Probe(&countAtAttribute);
+        return MakeControl<Probe>(&countAtAttribute);
     }
 };
 

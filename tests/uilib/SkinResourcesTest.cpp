@@ -140,9 +140,9 @@ TEST_F(SkinFiles, EmbeddedSkinIsFoundByIdAndType)
     SetSkinArchive(bytes);
     SkinUITest::Window w(10, 10);
     CSkinBuilder builder;
-    CControlUI* root = builder.Create(L"MainWnd.xml", nullptr, &w.manager);
+    ControlPtr root = builder.Create(L"MainWnd.xml", nullptr, &w.manager);
     ASSERT_NE(root, nullptr) << builder.GetLastErrorMessage();
-    w.Attach(root);
+    w.Attach(std::move(root));
     EXPECT_EQ(w.host.GetClientSize(), (SIZE{600, 400}));
     EXPECT_NE(w.manager.FindControl(L"mainTabLt"), nullptr);
     EXPECT_NE(w.manager.FindControl(L"installPrg"), nullptr);

@@ -124,14 +124,15 @@ Window::~Window() = default;
 SkinUI::CControlUI* Window::Build(const std::wstring& markup, SkinUI::IDialogBuilderCallback* callback)
 {
     SkinUI::CSkinBuilder builder;
-    SkinUI::CControlUI* root = builder.Create(markup, callback, &manager);
-    if (root) Attach(root);
-    return root;
+    SkinUI::ControlPtr root = builder.Create(markup, callback, &manager);
+    SkinUI::CControlUI* built = root.get();
+    if (root) Attach(std::move(root));
+    return built;
 }
 
-void Window::Attach(SkinUI::CControlUI* root)
+void Window::Attach(SkinUI::ControlPtr root)
 {
-    manager.AttachRoot(root);
+    manager.AttachRoot(std::move(root));
 }
 
 void Window::PaintAll()

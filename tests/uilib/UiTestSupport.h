@@ -51,7 +51,7 @@ struct Window {
     ~Window();
     // Builds markup text into the manager and attaches the tree; null when it fails.
     SkinUI::CControlUI* Build(const std::wstring& markup, SkinUI::IDialogBuilderCallback* callback = nullptr);
-    void Attach(SkinUI::CControlUI* root);
+    void Attach(SkinUI::ControlPtr root);
     // Lays out and paints the whole client area into the canvas.
     void PaintAll();
     uint32_t Pixel(int x, int y) const { return canvas.PixelAt(x, y); }

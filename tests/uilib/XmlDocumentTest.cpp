@@ -103,6 +103,21 @@ TEST(XmlDocument, TreeLinksNamesTextAndAttributes)
     EXPECT_EQ(std::wstring(buffer), L"600");
 }
 
+TEST(XmlDocument, AttributeValuesKeepTheirBlanks)
+{
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.Load(L"<A name=\"  a\" b = \" \" c=\"\" d=\"x  \" e =\"\t&amp;\"/>"));
+    const CXmlNode node = doc.GetRoot();
+    ASSERT_EQ(node.GetAttributeCount(), 5u);
+    const wchar_t* const names[] = {L"name", L"b", L"c", L"d", L"e"};
+    const wchar_t* const values[] = {L"  a", L" ", L"", L"x  ", L"\t&"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(node.GetAttributeName(i), names[i]);
+        EXPECT_EQ(node.GetAttributeValue(i), values[i]) << i;
+    }
+    EXPECT_EQ(*node.FindAttribute(L"name"), L"  a");
+}
+
 TEST(XmlDocument, InvalidNodeAnswersNothing)
 {
     const CXmlNode node;

@@ -89,10 +89,10 @@ bool ApplyExtras(SkinUI::CControlUI* root, const Extras& extras)
     return true;
 }
 
-SkinUI::CControlUI* AnimatedAsPlain::CreateControl(std::wstring_view tag)
+SkinUI::ControlPtr AnimatedAsPlain::CreateControl(std::wstring_view tag)
 {
-    if (SkinUI::EqualsIgnoreCase(tag, L"SequenceLabel")) return new SkinUI::CLabelUI;
-    if (SkinUI::EqualsIgnoreCase(tag, L"SequenceButton")) return new SkinUI::CButtonUI;
+    if (SkinUI::EqualsIgnoreCase(tag, L"SequenceLabel")) return SkinUI::MakeControl<SkinUI::CLabelUI>();
+    if (SkinUI::EqualsIgnoreCase(tag, L"SequenceButton")) return SkinUI::MakeControl<SkinUI::CButtonUI>();
     return nullptr;
 }
 

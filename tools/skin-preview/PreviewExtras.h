@@ -33,7 +33,7 @@ bool ApplyExtras(SkinUI::CControlUI* root, const Extras& extras);
 // pattern, kept as a custom attribute, gives them their first frame as background.
 class AnimatedAsPlain : public SkinUI::IDialogBuilderCallback {
 public:
-    SkinUI::CControlUI* CreateControl(std::wstring_view tag) override;
+    SkinUI::ControlPtr CreateControl(std::wstring_view tag) override;
 };
 
 } // namespace SkinPreview

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     SkinUI::CSkinBuilder builder;
     const std::wstring markup = MarkupName(options);
     SkinPreview::AnimatedAsPlain animated;
-    SkinUI::CControlUI* root = builder.Create(markup, &animated, &manager);
+    SkinUI::ControlPtr root = builder.Create(markup, &animated, &manager);
     if (!root) {
         const std::string message = Utils::WideToMultiByte(builder.GetLastErrorMessage(), Utils::CP_UTF8);
         const std::string location = Utils::WideToMultiByte(builder.GetLastErrorLocation(), Utils::CP_UTF8);
@@ -137,8 +137,8 @@ int main(int argc, char** argv)
                          location.c_str());
         return 1;
     }
-    manager.AttachRoot(root);
-    if (!SkinPreview::ApplyExtras(root, options.extras)) return 1;
+    manager.AttachRoot(std::move(root));
+    if (!SkinPreview::ApplyExtras(manager.GetRoot(), options.extras)) return 1;
 
     const SkinUI::SIZE size = window.GetClientSize();
     if (size.cx <= 0 || size.cy <= 0 || size.cx > kMaxSide || size.cy > kMaxSide) {
@@ -151,6 +151,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skin-preview: cannot write %s\n", options.output.c_str());
         return 1;
     }
-    if (options.layout) root->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
+    if (options.layout) manager.GetRoot()->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
     return 0;
 }

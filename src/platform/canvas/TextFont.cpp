@@ -62,17 +62,3 @@ Size MeasureText(const TextFont& font, std::wstring_view text, int maxWidth, uns
 }
 
 } // namespace platform
-
-// Sanitizer builds: fontconfig keeps its font caches for the life of the process (the leak
-// checker would report them at exit), and pango loads them on a thread of its own through
-// fontconfig's uninstrumented locks (the race detector would report that hand-over). Any
-// program that draws text links this file.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:libfontconfig.so\ncalled_from_lib:libfontconfig.so\n";
-}
