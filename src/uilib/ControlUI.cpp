@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "uilib/LanguageStrings.h"
+#include "platform/window/WindowSystem.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
 #include "uilib/ValueParsers.h"
@@ -16,6 +17,7 @@ CControlUI::CControlUI() = default;
 
 void CControlUI::Delete()
 {
+    if (m_pManager && m_pManager->DeferDeletion(this)) return;
     delete this;
 }
 
@@ -290,7 +292,9 @@ void CControlUI::DispatchEvent(UIEvent& event)
 void CControlUI::HandleEvent(UIEvent& event)
 {
     switch (event.Type) {
-    case UIEVENT_SETCURSOR: return; // the arrow: nothing to change until windows exist
+    case UIEVENT_SETCURSOR:
+        if (m_pManager && m_pManager->GetSystem()) m_pManager->GetSystem()->SetCursor(platform::CursorShape::Arrow);
+        return;
     case UIEVENT_SETFOCUS:
         m_bFocused = true;
         Invalidate();
