@@ -355,6 +355,8 @@ void CManagerUI::OnPaintMessage()
     WindowSystem* system = GetSystem();
     PaintScope paint = system->BeginPaint(GetHandle());
     if (!paint.IsValid()) return;
+    // A focus request waits for the layout that places its candidates.
+    if (m_pRoot) LayoutIfNeeded();
     if (m_bFocusNeeded) MoveTabFocus(true);
     const RECT update = paint.UpdateRect();
     // The scope presents exactly the update rectangle, so the dirty record covers that much.
