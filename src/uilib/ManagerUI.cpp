@@ -127,7 +127,9 @@ CControlUI* CManagerUI::FindControl(POINT pt) const
 
 void CManagerUI::DeleteLater(ControlPtr control)
 {
-    if (control) m_aDelayedCleanup.push_back(std::move(control));
+    if (!control) return;
+    m_aDelayedCleanup.push_back(std::move(control));
+    PostAsyncWake();
 }
 
 void CManagerUI::ProcessDeferredCleanup()
