@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,22 @@ int RowInset(int y, int height, int radiusX, int radiusY)
     return static_cast<int>(std::lround(radiusX - radiusX * std::sqrt(std::max(0.0, 1.0 - dy * dy))));
 }
 
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreDestroyedWindowErrors(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
 } // namespace
+
+void TolerateErrorsForDestroyedWindows()
+{
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return;
+    XErrorHandler previous = XSetErrorHandler(&IgnoreDestroyedWindowErrors);
+    if (previous != &IgnoreDestroyedWindowErrors) g_previousErrorHandler = previous;
+}
 
 bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWidth, int ellipseHeight)
 {
