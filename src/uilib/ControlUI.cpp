@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "uilib/LanguageStrings.h"
 #include "platform/window/WindowSystem.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
 #include "uilib/ValueParsers.h"

@@ -195,13 +195,11 @@ LResult WindowImplBase::OnNcHitTest(uint32_t, WParam, LParam lParam, bool& handl
     return HTCLIENT;
 }
 
-LResult WindowImplBase::OnSize(uint32_t, WParam wParam, LParam lParam, bool& handled)
+LResult WindowImplBase::OnSize(uint32_t, WParam wParam, LParam, bool& handled)
 {
+    // The outline is cut for the new size; the layout is the manager's part of the message.
     const SIZE corner = m_pm.GetRoundCorner();
-    if (wParam != SIZE_MINIMIZED && corner.cx > 0 && corner.cy > 0) {
-        (void)lParam;
-        m_system.SetRoundCorners(m_hWnd, corner.cx, corner.cy);
-    }
+    if (wParam != SIZE_MINIMIZED && corner.cx > 0 && corner.cy > 0) m_system.SetRoundCorners(m_hWnd, corner.cx, corner.cy);
     handled = false;
     return 0;
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "LiveWindowSupport.h"
 #include "platform/window/WindowSystem.h"
@@ -366,6 +368,40 @@ TEST_F(WindowMessagesTest, AModalWindowWhoseOwnerIsDestroyedEndsItsLoop)
     modal->PostMessage(WM_USER + 1);
     EXPECT_EQ(modal->ShowModal(), -1);
     EXPECT_TRUE(modal->GetHWND().IsNull());
+}
+
+TEST_F(WindowMessagesTest, WorkerEventsReachTheMainWindowWhileAModalBoxIsOpen)
+{
+    // Four workers post install events to the main window; a message box over it stays open
+    // until every event arrived, then closes itself.
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 250;
+    auto main = OpenWindow();
+    auto box = std::make_unique<MarkupWindow>(System(), kMarkup);
+    std::map<WParam, std::vector<LParam>> received; // sender -> sequence numbers
+    int total = 0;
+    main->onMessage = [&](uint32_t message, WParam wParam, LParam lParam) {
+        if (message != WM_INSTALL_EVENT) return false;
+        received[wParam].push_back(lParam);
+        if (++total == kThreads * kPerThread) box->Close(7);
+        return true;
+    };
+    ASSERT_FALSE(box->Open(main->GetHWND()).IsNull());
+    const MessagePoster poster = System().Poster();
+    const WindowHandle target = main->GetHWND();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([poster, target, t] {
+            for (int i = 0; i < kPerThread; ++i) poster.Post(target, WM_INSTALL_EVENT, static_cast<WParam>(t), i);
+        });
+    const int result = box->ShowModal();
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(result, 7);
+    ASSERT_EQ(received.size(), static_cast<size_t>(kThreads));
+    for (const auto& [sender, sequence] : received) {
+        ASSERT_EQ(sequence.size(), static_cast<size_t>(kPerThread)) << sender;
+        for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(sequence[static_cast<size_t>(i)], i) << sender;
+    }
 }
 
 TEST_F(WindowMessagesTest, EscapeAndTheCloseButtonCloseWithResultOne)
