@@ -43,13 +43,7 @@ void CButtonUI::SetEnabled(bool enabled)
 
 void CButtonUI::HandleEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-        if (m_pParent)
-            m_pParent->HandleEvent(event);
-        else
-            CLabelUI::HandleEvent(event);
-        return;
-    }
+    if (PassMouseEventToParent(event)) return;
     const bool inside = m_rcItem.Contains(event.ptMouse);
     switch (event.Type) {
     case UIEVENT_SETFOCUS:

@@ -522,6 +522,13 @@ void CControlUI::SetBorderRound(SIZE round)
     Invalidate();
 }
 
+bool CControlUI::PassMouseEventToParent(UIEvent& event)
+{
+    if (IsMouseEnabled() || !IsMouseEvent(event.Type)) return false;
+    if (m_pParent) m_pParent->HandleEvent(event);
+    return true;
+}
+
 void CControlUI::SendNotify(std::wstring_view type, uintptr_t wParam, intptr_t lParam)
 {
     if (m_pManager) m_pManager->DispatchNotification(this, type, wParam, lParam);

@@ -153,13 +153,7 @@ void CEditUI::SendReturn()
 
 void CEditUI::HandleEvent(UIEvent& event)
 {
-    if (!IsMouseEnabled() && IsMouseEvent(event.Type)) {
-        if (m_pParent)
-            m_pParent->HandleEvent(event);
-        else
-            CLabelUI::HandleEvent(event);
-        return;
-    }
+    if (PassMouseEventToParent(event)) return;
     const bool inside = m_rcItem.Contains(event.ptMouse);
     switch (event.Type) {
     case UIEVENT_SETCURSOR:

@@ -123,12 +123,7 @@ ControlPtr WindowImplBase::BuildSkin()
     CSkinBuilder builder;
     switch (GetSkinSource()) {
     case SkinSource::ArchiveFile: SetSkinArchive(GetSkinArchiveName(), true); break;
-    case SkinSource::ArchiveResource: {
-        const std::span<const uint8_t> bytes = FindModuleResource(L"ZIPRES", GetSkinResourceId());
-        if (bytes.empty()) return nullptr;
-        SetSkinArchive(bytes);
-        break;
-    }
+    case SkinSource::ArchiveResource: SetSkinArchive(FindModuleResource(L"ZIPRES", GetSkinResourceId())); break;
     case SkinSource::MarkupResource: {
         const std::wstring name = GetSkinMarkupName();
         wchar_t* end = nullptr;
@@ -150,8 +145,9 @@ LResult WindowImplBase::OnCreate(uint32_t, WParam, LParam, bool& handled)
     handled = true;
     m_pm.Init(m_system, m_hWnd, GetWindowClassName());
     m_pm.AddLoopFilter(this);
+    // A program without its skin archive keeps the window, empty.
     if (GetSkinSource() == SkinSource::ArchiveResource && FindModuleResource(L"ZIPRES", GetSkinResourceId()).empty())
-        return 0; // the window stays empty
+        return 0;
     ControlPtr root = BuildSkin();
     if (!root) {
         OnSkinLoadFailed();
