@@ -162,7 +162,10 @@ void CEditUI::HandleEvent(UIEvent& event)
             return;
         }
         break;
-    case UIEVENT_WINDOWSIZE: return; // the editor follows the box's rectangle by itself
+    case UIEVENT_WINDOWSIZE:
+        // Keeps the focus through the new layout; the editor follows the box's rectangle.
+        if (m_pWindow && m_pManager) m_pManager->RequestTabFocus(this);
+        return;
     case UIEVENT_SCROLLWHEEL:
         if (m_pWindow) return;
         break;

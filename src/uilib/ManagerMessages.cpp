@@ -3,6 +3,7 @@
 // delivered, and WM_PAINT paints the tree into the window's pixels.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
@@ -191,6 +192,14 @@ CControlUI* CManagerUI::FindTabStop(CControlUI* control, void* data)
     return nullptr;
 }
 
+void CManagerUI::RequestTabFocus(CControlUI* control)
+{
+    if (!control) return;
+    m_pFocusRequest = control;
+    RequestLayout();
+    Invalidate();
+}
+
 bool CManagerUI::MoveTabFocus(bool forward)
 {
     if (!m_pRoot) return false;
@@ -358,6 +367,7 @@ void CManagerUI::OnPaintMessage()
     // A focus request waits for the layout that places its candidates.
     if (m_pRoot) LayoutIfNeeded();
     if (m_bFocusNeeded) MoveTabFocus(true);
+    if (CControlUI* requested = std::exchange(m_pFocusRequest, nullptr)) SetFocus(requested, true);
     const RECT update = paint.UpdateRect();
     // The scope presents exactly the update rectangle, so the dirty record covers that much.
     m_rcDirty = UnionRects(m_rcDirty, update);

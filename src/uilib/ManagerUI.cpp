@@ -52,7 +52,7 @@ bool CManagerUI::AttachRoot(ControlPtr root)
 {
     if (!root) return false;
     SetFocus(nullptr);
-    m_pEventHover = m_pEventClick = m_pEventKey = nullptr;
+    m_pEventHover = m_pEventClick = m_pEventKey = m_pFocusRequest = nullptr;
     m_aNeedMouseLeave.clear();
     // Notifications queued by the old tree name controls about to go.
     m_aAsyncNotify.clear();
@@ -89,6 +89,7 @@ void CManagerUI::ForgetControl(CControlUI* control)
     if (m_pEventHover == control) m_pEventHover = nullptr;
     if (m_pEventClick == control) m_pEventClick = nullptr;
     if (m_pEventKey == control) m_pEventKey = nullptr;
+    if (m_pFocusRequest == control) m_pFocusRequest = nullptr;
     std::erase(m_aNeedMouseLeave, control);
     KillTimer(control);
     for (NotifyMsg& queued : m_aAsyncNotify)

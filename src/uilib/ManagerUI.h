@@ -77,6 +77,8 @@ public:
     // Focuses the next (or previous) control that takes tab focus; after a pending layout
     // when one is pending.
     bool MoveTabFocus(bool forward = true);
+    // Focuses the control again once the pending layout has placed it.
+    void RequestTabFocus(CControlUI* control);
     void AddNotifier(INotifyUI* notifier);
     void RemoveNotifier(INotifyUI* notifier);
     // Synchronous: to the sender's callbacks and every notifier now. Asynchronous: queued and
@@ -204,6 +206,7 @@ private:
     CControlUI* m_pEventHover = nullptr;
     CControlUI* m_pEventClick = nullptr;
     CControlUI* m_pEventKey = nullptr;
+    CControlUI* m_pFocusRequest = nullptr;
     POINT m_ptLastMousePos{-1, -1};
     bool m_bMouseTracking = false;
     bool m_bMouseCapture = false;
