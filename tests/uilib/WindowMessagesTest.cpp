@@ -421,6 +421,27 @@ TEST_F(WindowMessagesTest, EscapeAndTheCloseButtonCloseWithResultOne)
     }
 }
 
+TEST_F(WindowMessagesTest, TheTitleBarButtonsMaximiseRestoreAndMinimise)
+{
+    const wchar_t* markup = LR"(<Window size="300,100"><HorizontalLayout>
+        <Button name="minbtn" width="50"/><Button name="maxbtn" width="50"/>
+        <Button name="restorebtn" width="50" visible="false"/></HorizontalLayout></Window>)";
+    auto window = OpenWindow(markup);
+    const WindowHandle w = window->GetHWND();
+    Click(*window, L"maxbtn");
+    EXPECT_TRUE(System().IsMaximized(w));
+    EXPECT_FALSE(window->Find(L"maxbtn")->IsVisible());
+    EXPECT_TRUE(window->Find(L"restorebtn")->IsVisible());
+    Pump(); // the new layout places the restore button
+    Click(*window, L"restorebtn");
+    EXPECT_FALSE(System().IsMaximized(w));
+    EXPECT_TRUE(window->Find(L"maxbtn")->IsVisible());
+    EXPECT_FALSE(window->Find(L"restorebtn")->IsVisible());
+    Pump();
+    Click(*window, L"minbtn");
+    EXPECT_TRUE(System().IsMinimized(w));
+}
+
 TEST_F(WindowMessagesTest, TheFrameHitTestFollowsCaptionAndSizeBox)
 {
     auto window = OpenWindow();
