@@ -6,7 +6,7 @@
 #include "app/InstallEventQueue.h"
 #include "app/InstallProgress.h"
 #include "app/SilentProgress.h"
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/PartFiles.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"

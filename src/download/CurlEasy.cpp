@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "utils/StringUtils.h"
 
 namespace Curl {

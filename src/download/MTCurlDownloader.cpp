@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
 #include "utils/Log.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
-#include "app/config/TempFolder.h"
+#include "config/InstallerConfig.h"
+#include "install/TempFolder.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/SystemHttpDownloader.h"

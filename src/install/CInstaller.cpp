@@ -1,6 +1,6 @@
 #include "install/CInstaller.h"
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "platform/UserFolders.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/FileSizeLimit.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/SystemHttpClient.h"
 #include "download/support/LoopbackServer.h"
 #include "download/support/ScratchFolder.h"

@@ -2,7 +2,7 @@
 // and accepted once its CA file is configured.
 #include <gtest/gtest.h>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"

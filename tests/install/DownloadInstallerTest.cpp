@@ -7,7 +7,7 @@
 #include <thread>
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/SystemHttpDownloader.h"

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "RunnerTestSupport.h"
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
 
