@@ -145,7 +145,7 @@ int SilentRun::Run(const CommandLineOptions& options)
 
     CDownloadInstaller orchestrator(
         [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"",
-        L"", true, true, true);
+        L"", true, true, true, InstallOptionsFrom(config));
     orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
                                       true, previous.adminAccount, previous.adminGroupMember, L"");
     return Follow(orchestrator, directory);

@@ -14,9 +14,10 @@ constexpr uint32_t kRetryPauseMs = 500;
 
 } // namespace
 
-CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path)),
-      client_(url_, path_, this, &CCurlDownloader::ForwardProgress)
+CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                 TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options)),
+      client_(url_, path_, this, &CCurlDownloader::ForwardProgress, options_)
 {
     // A new downloader never resumes from an earlier run.
     std::error_code ec;

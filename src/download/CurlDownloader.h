@@ -11,7 +11,7 @@
 
 class CCurlDownloader : public WorkerDownloader {
 public:
-    CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the running transfer, cuts a pause short and waits for the worker thread.
     ~CCurlDownloader() override;
 

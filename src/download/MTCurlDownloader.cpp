@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/InstallerConfig.h"
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
 #include "utils/Log.h"
@@ -29,8 +28,9 @@ std::wstring Wide(const std::string& utf8)
 
 } // namespace
 
-CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
+CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                     TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options))
 {
     // A new downloader never resumes from an earlier run.
     const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
@@ -74,7 +74,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     realUrl_.clear();
     expectedMd5_.clear();
     fileLength_ = 0;
-    if (!InstallerConfig::Instance().ProbeRealUrl) return false;
+    if (!options_.probeRealUrl) return false;
 
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) return false;
@@ -85,7 +85,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     code |= curl_easy_setopt(h, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
     code |= curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    code |= Curl::ApplyTransportSecurity(h);
+    code |= Curl::ApplyTransportSecurity(h, options_);
     code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Curl::DiscardBody);
     code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
     code |= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -171,7 +171,7 @@ int32_t CMTCurlDownloader::downloadExe(CMTCurlDownloader* self, DownloadPartNode
     code |= curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
     code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     code |= Curl::SetReceiveOptions(h, &CMTCurlDownloader::WritePart, part, &CMTCurlDownloader::ProgressCallback, self,
-                                    kRangeStallSeconds);
+                                    kRangeStallSeconds, self->options_);
     code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
     if (code != 0) return code;
 

@@ -19,7 +19,7 @@
 
 class CMTCurlDownloader : public WorkerDownloader {
 public:
-    CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the transfers, cuts pauses short and joins every thread.
     ~CMTCurlDownloader() override;
 

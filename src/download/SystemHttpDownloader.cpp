@@ -15,8 +15,9 @@ const wchar_t* const kSource = L"SystemHttp";
 
 } // namespace
 
-SystemHttpDownloader::SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
+SystemHttpDownloader::SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                           TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options))
 {
 }
 
@@ -55,6 +56,7 @@ double SystemHttpDownloader::Fetch()
     SystemHttpClient client;
     client.Init(url_);
     client.responseFile = path_;
+    client.caFile = options_.caFile;
     client.progressFn = [this](double percent) { ReportProgress(percent); };
     client.cancelled = [this] { return stop_.IsSet(); };
     const bool sent = client.SendHttpRequest(L"GET");

@@ -11,7 +11,7 @@
 
 class SystemHttpDownloader : public WorkerDownloader {
 public:
-    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the running request and waits for the worker thread.
     ~SystemHttpDownloader() override;
 

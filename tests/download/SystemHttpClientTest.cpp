@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "config/InstallerConfig.h"
 #include "download/SystemHttpClient.h"
 #include "download/support/LoopbackServer.h"
 #include "download/support/ScratchFolder.h"
@@ -144,10 +143,9 @@ TEST_F(SystemHttpClientTest, CertificatesAreVerifiedUnlessTurnedOff)
     EXPECT_FALSE(client.SendHttpRequest(L"GET"));
     EXPECT_TRUE(https.PageRequests("p").empty());
 
-    InstallerConfig::Instance().CaFile = certificates.caFile.wstring();
     client.Init(Wide(https.PageUrl("p")));
+    client.caFile = certificates.caFile.wstring();
     EXPECT_TRUE(client.SendHttpRequest(L"GET"));
-    InstallerConfig::Instance().CaFile.clear();
 
     client.Init(Wide(https.PageUrl("p")));
     client.requireValidSsl = false;
