@@ -15,9 +15,11 @@ public:
     // Aborts the running request and waits for the worker thread.
     ~SystemHttpDownloader() override;
 
+    uint64_t BytesHeld() const override;
+
 private:
-    void RunAttempt() override { WorkerBody(this); }
-    static uint32_t WorkerBody(void* downloader);
+    void RunAttempt() override { WorkerBody(); }
+    void WorkerBody();
     // 0 when the file is in place; otherwise the value of the 1004 event.
     double Fetch();
     void VerifyAndReport(const std::wstring& finalUrl);
