@@ -6,7 +6,7 @@
 
 #include "download/SystemHttpClient.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
 #include "download/support/TestCertificates.h"
 #include "download/support/TinyProxy.h"
 

@@ -6,7 +6,7 @@
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
 #include "download/support/TestCertificates.h"
 
 using namespace TestSupport;
