@@ -7,7 +7,8 @@
 int main(int argc, char** argv)
 {
     const auto tokens = CommandLineTokens(argc, argv);
-    if (IsSilentRequested(ParseCommandLineOptions(tokens))) return RunSilentInstallation(tokens, stdout, stderr);
-    std::fputs(SilentUsage().c_str(), stderr);
-    return static_cast<int>(SilentExitCode::Usage);
+    if (App::IsSilentRequested(ParseCommandLineOptions(tokens)))
+        return App::RunSilentInstallation(tokens, stdout, stderr);
+    std::fputs(App::SilentUsage().c_str(), stderr);
+    return static_cast<int>(App::SilentExitCode::Usage);
 }

@@ -21,6 +21,12 @@
 #include "utils/ProcessUtils.h"
 #include "utils/StringUtils.h"
 
+namespace App {
+
+// The silent mode drives the installation layer; its names read best unqualified here.
+using namespace Install;
+using Download::CDownloader;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,3 +243,5 @@ std::string SilentUsage()
            "                     [-cafile=FILE]\n"
            "The window is not available in this build: run the installation with -silent.\n";
 }
+
+} // namespace App

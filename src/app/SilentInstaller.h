@@ -15,6 +15,8 @@
 
 #include "config/CommandLineOptions.h"
 
+namespace App {
+
 enum class SilentExitCode : int {
     Installed = 0,
     Usage = 2,
@@ -37,3 +39,5 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
 
 // What to print when the program is started in a way it cannot serve.
 std::string SilentUsage();
+
+} // namespace App

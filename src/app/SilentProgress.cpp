@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace App {
+
 std::string FormatSpeed(double bytesPerSecond)
 {
     char text[32];
@@ -58,3 +60,5 @@ void SilentProgress::Draw()
     }
     std::fflush(out_);
 }
+
+} // namespace App

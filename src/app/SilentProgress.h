@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace App {
+
 class SilentProgress {
 public:
     SilentProgress(std::FILE* out, bool isTerminal) : out_(out), isTerminal_(isTerminal) {}
@@ -35,3 +37,5 @@ private:
 
 // "4.2 MB/s", "512 KB/s".
 std::string FormatSpeed(double bytesPerSecond);
+
+} // namespace App

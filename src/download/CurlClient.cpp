@@ -10,6 +10,8 @@
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 struct FileCloser {
@@ -199,3 +201,5 @@ int CurlClient::ProgressCallback(void* clientData, curl_off_t dlTotal, curl_off_
                  static_cast<float>(percent), static_cast<float>(static_cast<double>(speed) / 1024.0));
     return 0;
 }
+
+} // namespace Download

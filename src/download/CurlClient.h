@@ -12,6 +12,8 @@
 #include "download/CurlEasy.h"
 #include "utils/Md5Stream.h"
 
+namespace Download {
+
 class CurlClient {
 public:
     // Receives (owner, speed in bytes per second, always 0.0, percent 0 to 100).
@@ -85,3 +87,5 @@ private:
     Utils::Md5Stream received_; // of the ".part" file's bytes, as they are written
     std::string receivedMd5_;
 };
+
+} // namespace Download

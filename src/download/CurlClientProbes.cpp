@@ -3,6 +3,8 @@
 
 #include "utils/Log.h"
 
+namespace Download {
+
 namespace {
 
 // The options every probe shares besides its own: no body, discarded if any arrives.
@@ -86,3 +88,5 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url, const TransferOpt
     const std::string effective = GetRealUrl(handle.get());
     return effective.empty() ? url : effective;
 }
+
+} // namespace Download

@@ -8,6 +8,8 @@
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 constexpr int kRetryBudget = 12;
@@ -92,3 +94,5 @@ void CCurlDownloader::ForwardProgress(void* owner, double speed, double, double 
     if (speed > 0.0 && percent <= 100.0)
         static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100.0, L"");
 }
+
+} // namespace Download

@@ -9,6 +9,8 @@
 #include "download/CurlClient.h"
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class CCurlDownloader : public WorkerDownloader {
 public:
     CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
@@ -29,3 +31,5 @@ private:
 
     CurlClient client_;
 };
+
+} // namespace Download

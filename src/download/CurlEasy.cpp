@@ -4,6 +4,8 @@
 
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace Curl {
 
 Handle NewHandle()
@@ -75,3 +77,5 @@ std::string NarrowUrl(const std::wstring& url)
 }
 
 } // namespace Curl
+
+} // namespace Download

@@ -9,6 +9,8 @@
 
 #include "download/TransferOptions.h"
 
+namespace Download {
+
 namespace Curl {
 
 struct HandleDeleter {
@@ -53,3 +55,5 @@ size_t DiscardBody(char* data, size_t size, size_t count, void* userData);
 std::string NarrowUrl(const std::wstring& url);
 
 } // namespace Curl
+
+} // namespace Download

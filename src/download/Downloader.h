@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace Download {
+
 class CDownloader {
 public:
     virtual void StartDownload() = 0;
@@ -15,3 +17,5 @@ public:
     // stops its transfers and joins its threads.
     virtual ~CDownloader() = default;
 };
+
+} // namespace Download

@@ -11,6 +11,8 @@
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 constexpr int64_t kSplitGranularity = 10485760; // 10 MiB
@@ -334,3 +336,5 @@ void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowP
     if (next == DL_CODE_FAIL) SetLastPercent(0.0);
     Send(next, static_cast<double>(status), L"LibCurl");
 }
+
+} // namespace Download

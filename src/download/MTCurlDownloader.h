@@ -17,6 +17,8 @@
 #include "download/DownloadPartNode.h"
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class CMTCurlDownloader : public WorkerDownloader {
 public:
     CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
@@ -54,3 +56,5 @@ private:
     std::mutex progressLock_; // the progress report, lastPercent_ and lastProgressTime_
     int64_t lastProgressTime_ = 0;
 };
+
+} // namespace Download

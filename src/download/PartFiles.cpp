@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace Download {
+
 namespace {
 
 struct FileCloser {
@@ -73,3 +75,5 @@ PartMerge MergePartFiles(const std::string& narrowPath, int count, Utils::Md5Str
     if (firstPartDigest.Size() == static_cast<uint64_t>(expectedLength)) result.md5 = firstPartDigest.HexDigest();
     return result;
 }
+
+} // namespace Download

@@ -7,6 +7,8 @@
 
 #include "utils/Md5Stream.h"
 
+namespace Download {
+
 std::string GetPartPath(const std::string& narrowPath, int index);
 // Deletes the part files of indices 0 and 1; failures are ignored.
 void DeletePartFiles(const std::string& narrowPath);
@@ -30,3 +32,5 @@ struct PartMerge {
 // target unless it was merged with exactly `expectedLength` bytes.
 PartMerge MergePartFiles(const std::string& narrowPath, int count, Utils::Md5Stream& firstPartDigest,
                          int64_t expectedLength);
+
+} // namespace Download

@@ -1,5 +1,7 @@
 #include "download/SystemHttpClient.h"
 
+namespace Download {
+
 void SystemHttpClient::Init(const std::wstring& url)
 {
     Cleanup();
@@ -42,3 +44,5 @@ void SystemHttpClient::Cleanup()
     statusCode.clear();
     finalUrl.clear();
 }
+
+} // namespace Download

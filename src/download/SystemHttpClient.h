@@ -13,6 +13,8 @@
 
 #include "download/CurlEasy.h"
 
+namespace Download {
+
 class SystemHttpClient {
 public:
     // lastError values of our own; the others are the system's (WinHTTP numbering).
@@ -89,3 +91,5 @@ private:
     FILE* openFile_ = nullptr;   // the response file during an attempt
     bool fileFailureReported_ = false;
 };
+
+} // namespace Download

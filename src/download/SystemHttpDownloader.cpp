@@ -10,6 +10,8 @@
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 const wchar_t* const kSource = L"SystemHttp";
@@ -108,3 +110,5 @@ void SystemHttpDownloader::ReportProgress(double percent)
     lastProgressTime_ = now;
     Send(DL_CODE_PROGRESS, percent / 100.0, L"");
 }
+
+} // namespace Download

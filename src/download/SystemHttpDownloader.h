@@ -9,6 +9,8 @@
 
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class SystemHttpDownloader : public WorkerDownloader {
 public:
     SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
@@ -28,3 +30,5 @@ private:
     int64_t lastProgressTime_ = 0;
     std::wstring finalUrl_;
 };
+
+} // namespace Download

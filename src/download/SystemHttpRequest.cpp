@@ -15,6 +15,8 @@
 #include "utils/StringUtils.h"
 #include "utils/WideFormat.h"
 
+namespace Download {
+
 namespace {
 
 constexpr int kAttempts = 3;
@@ -319,3 +321,5 @@ int SystemHttpClient::OnProgress(void* userData, curl_off_t, curl_off_t, curl_of
     const auto* self = static_cast<SystemHttpClient*>(userData);
     return self->cancelled && self->cancelled() ? 1 : 0;
 }
+
+} // namespace Download

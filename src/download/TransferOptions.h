@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace Download {
+
 struct TransferOptions {
     // A CA bundle trusted besides the system's store; empty: the system's store only.
     std::wstring caFile;
@@ -12,3 +14,5 @@ struct TransferOptions {
     // without them it cannot split the file and fails the attempt.
     bool probeRealUrl = true;
 };
+
+} // namespace Download

@@ -1,5 +1,7 @@
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
                                    TransferOptions options)
     : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), options_(std::move(options)),
@@ -24,3 +26,5 @@ int32_t WorkerDownloader::RetryOnceThenFail()
     retryUsed_ = true;
     return DL_CODE_RETRY;
 }
+
+} // namespace Download

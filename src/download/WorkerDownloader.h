@@ -15,6 +15,8 @@
 #include "download/TransferOptions.h"
 #include "utils/InstallEvent.h"
 
+namespace Download {
+
 class WorkerDownloader : public CDownloader {
 public:
     // Runs one attempt on the worker thread; asked for from that thread (a receiver
@@ -57,3 +59,5 @@ private:
     bool retryUsed_ = false;
     DownloadWorker worker_;
 };
+
+} // namespace Download

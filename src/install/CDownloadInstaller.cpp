@@ -14,6 +14,12 @@
 #include "utils/Log.h"
 #include "utils/ProcessUtils.h"
 
+namespace Install {
+
+using Download::CCurlDownloader;
+using Download::CMTCurlDownloader;
+using Download::SystemHttpDownloader;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -104,7 +110,7 @@ std::wstring CDownloadInstaller::LastFailedPackage()
     return lastFailedPackage;
 }
 
-std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
+std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
     switch (options_.downloadType) {
@@ -237,3 +243,5 @@ void CDownloadInstaller::UninstallHandler(int32_t code, double value, const wcha
     default: break;
     }
 }
+
+} // namespace Install

@@ -3,6 +3,8 @@
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
 
+namespace Install {
+
 namespace {
 
 // How often the package's exit code is looked at while it writes nothing.
@@ -76,3 +78,5 @@ bool CInstaller::ReadUntilFinal(CPackageProcess& child)
     }
     return false;
 }
+
+} // namespace Install

@@ -10,6 +10,8 @@
 
 #include "install/StatusRunner.h"
 
+namespace Install {
+
 class CInstaller : public CStatusRunner {
 public:
     // `packageCommand` is the package path in double quotes, the command line's first
@@ -53,3 +55,5 @@ private:
     // Announced by "Encode=" lines; applies from the next chunk on and is kept between runs.
     unsigned codePage_ = 0;
 };
+
+} // namespace Install

@@ -9,6 +9,8 @@
 #include "config/InstallerConfig.h"
 #include "download/TransferOptions.h"
 
+namespace Install {
+
 struct InstallOptions {
     // 2: the system's HTTP stack, 3: the multi-part downloader, otherwise one stream.
     int32_t downloadType = 1;
@@ -16,7 +18,9 @@ struct InstallOptions {
     bool installAnew = false;
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
-    TransferOptions transfer;
+    Download::TransferOptions transfer;
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);
+
+} // namespace Install

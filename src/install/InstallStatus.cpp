@@ -4,6 +4,8 @@
 #include "install/StatusLines.h"
 #include "utils/Log.h"
 
+namespace Install {
+
 using StatusLines::TextValue;
 using StatusLines::TrimmedValue;
 
@@ -79,3 +81,5 @@ int CInstaller::ParseLine(std::wstring_view line)
     };
     return StatusLines::ApplyFirstMatchingKey<CInstaller>(*this, line, kRules);
 }
+
+} // namespace Install

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Install {
+
 namespace StatusLines {
 
 // The longest text value that is kept; a longer one reads as empty.
@@ -67,3 +69,5 @@ uint32_t UnsignedValue(std::wstring_view value);
 unsigned PackageCodePage(std::wstring_view value);
 
 } // namespace StatusLines
+
+} // namespace Install

@@ -3,6 +3,8 @@
 #include "platform/UserFolders.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 std::wstring GetInstallerTempFolder()
 {
     const std::filesystem::path runtime = platform::PrivateRuntimeFolder();
@@ -11,3 +13,5 @@ std::wstring GetInstallerTempFolder()
     if (!platform::EnsurePrivateFolder(folder)) return {};
     return Utils::MultiByteToWide(folder.string(), Utils::CP_ACP) + L"/";
 }
+
+} // namespace Install

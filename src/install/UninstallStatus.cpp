@@ -4,6 +4,8 @@
 #include "install/StatusLines.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 using StatusLines::TextValue;
 using StatusLines::TrimmedValue;
 
@@ -47,3 +49,5 @@ int CUnInstaller::ParseLine(std::wstring_view line)
     };
     return StatusLines::ApplyFirstMatchingKey<CUnInstaller>(*this, line, kRules);
 }
+
+} // namespace Install

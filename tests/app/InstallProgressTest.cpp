@@ -5,6 +5,8 @@
 #include "app/InstallProgress.h"
 #include "app/SilentProgress.h"
 
+using namespace App;
+
 TEST(InstallProgress, SplitsTheBarBetweenDownloadAndInstallation)
 {
     InstallProgress bar(0.7);

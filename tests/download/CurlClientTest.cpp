@@ -10,6 +10,8 @@
 #include "download/support/LoopbackServer.h"
 #include "download/support/DownloadFiles.h"
 
+using namespace Download;
+
 using namespace TestSupport;
 
 namespace {

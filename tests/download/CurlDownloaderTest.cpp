@@ -14,6 +14,8 @@
 #include "download/support/LoopbackServer.h"
 #include "download/support/DownloadFiles.h"
 
+using namespace Download;
+
 using namespace TestSupport;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "download/support/TestCertificates.h"
 #include "download/support/TinyProxy.h"
 
+using namespace Download;
+
 using namespace TestSupport;
 
 namespace {

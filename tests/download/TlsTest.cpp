@@ -9,6 +9,8 @@
 #include "download/support/DownloadFiles.h"
 #include "download/support/TestCertificates.h"
 
+using namespace Download;
+
 using namespace TestSupport;
 
 namespace {

@@ -15,6 +15,9 @@
 #include "support/FixturePackage.h"
 #include "support/UserEnvironment.h"
 
+using namespace Download;
+using namespace Install;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
 
+using namespace Install;
+
 namespace {
 
 const Event kStart{IST_CODE_START, 0, L""};

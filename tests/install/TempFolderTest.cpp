@@ -6,6 +6,8 @@
 #include "install/TempFolder.h"
 #include "support/TestFolders.h"
 
+using namespace Install;
+
 namespace {
 
 class TempFolderTest : public testing::Test {
