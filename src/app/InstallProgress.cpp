@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace App {
+
 int InstallProgress::OnDownloadProgress(double fraction) const
 {
     return static_cast<int>(fraction * downloadScale_ * 100);
@@ -13,3 +15,5 @@ int InstallProgress::OnInstallProgress(double fraction)
     installFraction_ = std::max(installFraction_, fraction);
     return static_cast<int>(((1 - downloadScale_) * installFraction_ + downloadScale_) * 100);
 }
+
+} // namespace App

@@ -4,6 +4,8 @@
 // every installation event moves the bar on by at least 15% of the installation's share,
 // up to 95%, until the package reports more.
 
+namespace App {
+
 class InstallProgress {
 public:
     explicit InstallProgress(double downloadScale) : downloadScale_(downloadScale) {}
@@ -17,3 +19,5 @@ private:
     double downloadScale_;
     double installFraction_ = 0.0;
 };
+
+} // namespace App

@@ -1,8 +1,9 @@
 #include "install/CInstaller.h"
 
-#include "app/config/InstallerConfig.h"
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
+
+namespace Install {
 
 namespace {
 
@@ -45,7 +46,7 @@ std::wstring CInstaller::BuildCommandLine() const
     line += L" -ssc=";
     line += BoolText(quickLaunchShortcut);
     if (!language.empty()) line += L" -inslang=\"" + language + L"\"";
-    if (const std::wstring& extra = InstallerConfig::Instance().InstCmd; !extra.empty()) line += L" " + extra;
+    if (!installCommand.empty()) line += L" " + installCommand;
     if (!installDir.empty()) {
         line += L" -instdir=\"" + installDir + L"\"";
         line += L" /D=" + installDir;
@@ -77,3 +78,5 @@ bool CInstaller::ReadUntilFinal(CPackageProcess& child)
     }
     return false;
 }
+
+} // namespace Install

@@ -10,6 +10,8 @@
 
 #include "install/StatusRunner.h"
 
+namespace Install {
+
 class CInstaller : public CStatusRunner {
 public:
     // `packageCommand` is the package path in double quotes, the command line's first
@@ -37,6 +39,8 @@ public:
     bool adminAccount;
     bool adminGroupMember = true;
     std::wstring language;
+    // Appended to the command line when not empty (the configuration's install command).
+    std::wstring installCommand;
 
 private:
     std::wstring BuildCommandLine() const;
@@ -51,3 +55,5 @@ private:
     // Announced by "Encode=" lines; applies from the next chunk on and is kept between runs.
     unsigned codePage_ = 0;
 };
+
+} // namespace Install

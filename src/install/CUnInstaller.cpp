@@ -6,6 +6,8 @@
 #include "install/StatusLines.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 namespace {
 
 bool IsExistingFile(const std::wstring& path)
@@ -78,3 +80,5 @@ bool CUnInstaller::ReadUntilEnded(CPackageProcess& child)
     }
     return finalSuccess && !StopRequested();
 }
+
+} // namespace Install

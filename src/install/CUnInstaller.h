@@ -8,6 +8,8 @@
 
 #include "install/StatusRunner.h"
 
+namespace Install {
+
 // Facts about the accounts that the uninstaller is told; the orchestration takes them
 // from the environment probes.
 struct UninstallAccounts {
@@ -46,3 +48,5 @@ private:
     UninstallAccounts accounts_;
     unsigned codePage_ = 0;
 };
+
+} // namespace Install

@@ -10,6 +10,8 @@
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 namespace {
 
 // How long one wait lasts before the reader looks at the child and the stop request again.
@@ -123,3 +125,5 @@ void CPackageProcess::End()
     child_->Kill();
     child_->WaitForExit(-1);
 }
+
+} // namespace Install

@@ -13,6 +13,8 @@
 
 #include "utils/ChildProcess.h"
 
+namespace Install {
+
 class CPackageProcess {
 public:
     static constexpr unsigned long kChunkSize = 1024;
@@ -56,3 +58,5 @@ private:
     std::unique_ptr<Utils::ChildProcess> child_;
     bool outputClosed_ = false;
 };
+
+} // namespace Install

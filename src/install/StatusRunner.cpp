@@ -3,6 +3,8 @@
 #include "install/PackageProcess.h"
 #include "utils/Log.h"
 
+namespace Install {
+
 CStatusRunner::CStatusRunner(InstallEventCallback callback) : callback_(std::move(callback)) {}
 
 CStatusRunner::~CStatusRunner()
@@ -63,3 +65,5 @@ void CStatusRunner::Emit(int32_t code, double value, const wchar_t* text)
 {
     if (!StopRequested() && callback_) callback_(code, value, text);
 }
+
+} // namespace Install

@@ -15,6 +15,8 @@
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
+namespace Install {
+
 class CPackageProcess;
 
 class CStatusRunner {
@@ -55,3 +57,5 @@ private:
     std::atomic<bool> stop_{false};
     std::unique_ptr<Utils::Thread> thread_;
 };
+
+} // namespace Install

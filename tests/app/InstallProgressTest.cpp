@@ -2,6 +2,8 @@
 
 #include "app/InstallProgress.h"
 
+using namespace App;
+
 TEST(InstallProgress, SplitsTheBarBetweenDownloadAndInstallation)
 {
     InstallProgress bar(0.7);

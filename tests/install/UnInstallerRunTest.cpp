@@ -9,6 +9,8 @@
 #include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 
+using namespace Install;
+
 namespace {
 
 const Event kStart{UNIST_CODE_START, 0, L""};

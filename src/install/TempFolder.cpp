@@ -1,7 +1,9 @@
-#include "app/config/TempFolder.h"
+#include "install/TempFolder.h"
 
 #include "platform/UserFolders.h"
 #include "utils/StringUtils.h"
+
+namespace Install {
 
 std::wstring GetInstallerTempFolder()
 {
@@ -11,3 +13,5 @@ std::wstring GetInstallerTempFolder()
     if (!platform::EnsurePrivateFolder(folder)) return {};
     return Utils::MultiByteToWide(folder.string(), Utils::CP_ACP) + L"/";
 }
+
+} // namespace Install

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace Install {
+
 inline constexpr std::wstring_view kInstallerTempFolderName = L"~VarnholtTemp.92482B06FB471E17";
 
 // "~VarnholtTemp.92482B06FB471E17/" in the user's private runtime folder, with its
@@ -12,3 +14,5 @@ inline constexpr std::wstring_view kInstallerTempFolderName = L"~VarnholtTemp.92
 // when it is a symbolic link, belongs to another user or is open to others: a program
 // planted there by someone else must never be run.
 std::wstring GetInstallerTempFolder();
+
+} // namespace Install
