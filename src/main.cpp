@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/SilentInstaller.h"
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
 
 int main(int argc, char** argv)
 {

@@ -6,8 +6,8 @@
 #include "app/InstallEventQueue.h"
 #include "app/InstallProgress.h"
 #include "app/SilentProgress.h"
-#include "app/config/InstallerConfig.h"
-#include "download/PartFiles.h"
+#include "config/InstallerConfig.h"
+#include "download/Downloader.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
 #include "install/InstallationRecords.h"
@@ -30,24 +30,14 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-// Bytes of the package on disk so far, whichever downloader writes it: the target, the
-// single stream's resume file, or the two ranges of the multi-part downloader.
-uint64_t DownloadedBytes(const std::wstring& packagePath)
-{
-    const std::string target = Narrow(packagePath);
-    const std::string files[] = {target, target + ".part", GetPartPath(target, 0), GetPartPath(target, 1)};
-    uint64_t total = 0;
-    for (const auto& file : files) total += static_cast<uint64_t>(ExistingFileSize(file));
-    return total;
-}
-
-// Download speed from the growth of the package's files, over at least a second.
+// Download speed from the growth of the bytes the downloader holds, over at least a second.
 class SpeedMeter {
 public:
-    explicit SpeedMeter(std::wstring packagePath) : packagePath_(std::move(packagePath)) {}
-    void Restart()
+    // The downloader exists once the orchestration has started, before its first event.
+    void Restart(const CDownloader* downloader)
     {
-        lastBytes_ = DownloadedBytes(packagePath_);
+        downloader_ = downloader;
+        lastBytes_ = DownloadedBytes();
         lastMs_ = platform::MonotonicMs();
         speed_ = 0;
     }
@@ -55,7 +45,7 @@ public:
     {
         const uint64_t now = platform::MonotonicMs();
         if (now - lastMs_ >= 1000) {
-            const uint64_t bytes = DownloadedBytes(packagePath_);
+            const uint64_t bytes = DownloadedBytes();
             speed_ = bytes >= lastBytes_ ? static_cast<double>(bytes - lastBytes_) * 1000.0 / static_cast<double>(now - lastMs_) : 0;
             lastBytes_ = bytes;
             lastMs_ = now;
@@ -64,7 +54,9 @@ public:
     }
 
 private:
-    std::wstring packagePath_;
+    uint64_t DownloadedBytes() const { return downloader_ ? downloader_->BytesHeld() : 0; }
+
+    const CDownloader* downloader_ = nullptr;
     uint64_t lastBytes_ = 0;
     uint64_t lastMs_ = 0;
     double speed_ = 0;
@@ -145,7 +137,7 @@ int SilentRun::Run(const CommandLineOptions& options)
 
     CDownloadInstaller orchestrator(
         [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"",
-        L"", true, true, true);
+        L"", true, true, true, InstallOptionsFrom(config));
     orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
                                       true, previous.adminAccount, previous.adminGroupMember, L"");
     return Follow(orchestrator, directory);
@@ -154,7 +146,7 @@ int SilentRun::Run(const CommandLineOptions& options)
 int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
 {
     bar_.emplace(InstallerConfig::Instance().DownloadScale);
-    speed_.emplace(orchestrator.PackagePath());
+    speed_.emplace();
     records_.installPath = directory;
     orchestrator.Start();
     for (;;) {
@@ -174,7 +166,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
         progress_.Phase("Downloading");
-        speed_->Restart();
+        speed_->Restart(orchestrator.Downloader());
         break;
     case DL_CODE_PROGRESS: progress_.Update(bar_->OnDownloadProgress(event.value), speed_->Sample()); break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;

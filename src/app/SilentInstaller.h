@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
 
 enum class SilentExitCode : int {
     Installed = 0,

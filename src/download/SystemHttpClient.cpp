@@ -4,6 +4,7 @@ void SystemHttpClient::Init(const std::wstring& url)
 {
     Cleanup();
     requireValidSsl = true;
+    caFile.clear();
     requestUrl = url;
     requestCookies.clear();
     dataToSend.clear();

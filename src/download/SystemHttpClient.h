@@ -33,6 +33,7 @@ public:
 
     // Settings.
     bool requireValidSsl = true; // certificates are verified unless the caller says otherwise
+    std::wstring caFile;         // a CA bundle trusted besides the system's store
     std::wstring requestUrl;
     std::wstring requestCookies;    // sent as "Cookie: " when not empty
     std::string dataToSend;         // the body of a POST

@@ -212,7 +212,7 @@ int SystemHttpClient::SetRequestOptions(CURL* handle, const std::string& url, bo
         code |= curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, Utils::WideToMultiByte(proxyPassword, Utils::CP_UTF8).c_str());
     }
     if (requireValidSsl) {
-        code |= Curl::ApplyTransportSecurity(handle);
+        code |= Curl::ApplyTransportSecurity(handle, TransferOptions{.caFile = caFile});
     } else {
         code |= curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
         code |= curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);

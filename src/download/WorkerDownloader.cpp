@@ -1,7 +1,9 @@
 #include "download/WorkerDownloader.h"
 
-WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), worker_([this] { RunAttempt(); })
+WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                   TransferOptions options)
+    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), options_(std::move(options)),
+      worker_([this] { RunAttempt(); })
 {
 }
 

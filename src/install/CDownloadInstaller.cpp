@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
-#include "app/config/TempFolder.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/SystemHttpDownloader.h"
 #include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 #include "install/PreviousInstallation.h"
+#include "install/TempFolder.h"
 #include "platform/Clock.h"
 #include "utils/Log.h"
 #include "utils/ProcessUtils.h"
@@ -34,10 +33,10 @@ void DeleteFile(const std::wstring& path)
 
 CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
                                        std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                                       bool quickLaunchShortcut, bool adminAccount)
+                                       bool quickLaunchShortcut, bool adminAccount, InstallOptions options)
     : downloadUrl_(std::move(downloadUrl)), previousUninstaller_(std::move(previousUninstaller)),
       installDir_(std::move(installDir)), desktopShortcut_(desktopShortcut), quickLaunchShortcut_(quickLaunchShortcut),
-      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback))
+      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback)), options_(std::move(options))
 {
 }
 
@@ -108,10 +107,10 @@ std::wstring CDownloadInstaller::LastFailedPackage()
 std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
-    switch (InstallerConfig::Instance().DownloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath);
-    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath);
+    switch (options_.downloadType) {
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
     }
 }
 
@@ -122,7 +121,7 @@ void CDownloadInstaller::Start()
         std::lock_guard lock(parametersLock_);
         packagePath_ = packagePath;
     }
-    LOG_LINE(L"DL_TYPE=%d\r\n", InstallerConfig::Instance().DownloadType);
+    LOG_LINE(L"DL_TYPE=%d\r\n", options_.downloadType);
 
     if (!downloader_) downloader_ = CreateDownloader(packagePath_);
     if (!installRunner_) {
@@ -136,6 +135,7 @@ void CDownloadInstaller::Start()
     installRunner_->adminAccount = adminAccount_;
     installRunner_->adminGroupMember = adminGroupMember_;
     installRunner_->language = language_;
+    installRunner_->installCommand = options_.installCommand;
 
     std::error_code ec;
     if (!previousUninstaller_.empty() && fs::is_regular_file(fs::path(previousUninstaller_), ec)) {
@@ -159,7 +159,7 @@ void CDownloadInstaller::StartUninstall()
         [this](int32_t code, double value, const wchar_t* text) { UninstallHandler(code, value, text); }, copyPath,
         ownerDir, UninstallAccounts{adminAccount_, adminGroupMember_});
 
-    if (!InstallerConfig::Instance().InsNew) {
+    if (!options_.installAnew) {
         uninstallRunner_->Start();
         return;
     }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "install/InstallOptions.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
@@ -24,7 +25,8 @@ class CUnInstaller;
 class CDownloadInstaller {
 public:
     CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl, std::wstring previousUninstaller,
-                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount);
+                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
+                       InstallOptions options = {});
     // Stops what still runs: the uninstaller, then the download, then the package, each
     // joined before the next, so that no handler runs on a released object.
     ~CDownloadInstaller();
@@ -78,6 +80,7 @@ private:
     bool adminAccount_;
     bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
+    const InstallOptions options_;
     std::atomic<bool> stopping_{false};
     // Guards installDir_ and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.

@@ -1,6 +1,5 @@
 #include "install/CInstaller.h"
 
-#include "app/config/InstallerConfig.h"
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
 
@@ -45,7 +44,7 @@ std::wstring CInstaller::BuildCommandLine() const
     line += L" -ssc=";
     line += BoolText(quickLaunchShortcut);
     if (!language.empty()) line += L" -inslang=\"" + language + L"\"";
-    if (const std::wstring& extra = InstallerConfig::Instance().InstCmd; !extra.empty()) line += L" " + extra;
+    if (!installCommand.empty()) line += L" " + installCommand;
     if (!installDir.empty()) {
         line += L" -instdir=\"" + installDir + L"\"";
         line += L" /D=" + installDir;

@@ -37,6 +37,8 @@ public:
     bool adminAccount;
     bool adminGroupMember = true;
     std::wstring language;
+    // Appended to the command line when not empty (the configuration's install command).
+    std::wstring installCommand;
 
 private:
     std::wstring BuildCommandLine() const;

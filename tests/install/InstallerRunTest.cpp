@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "RunnerTestSupport.h"
-#include "app/config/InstallerConfig.h"
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
 
@@ -121,15 +120,14 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
 TEST_F(InstallerRunTest, CommandLineHasItsPiecesInOrder)
 {
     FakeProgram package(PackagePath(), "");
-    InstallerConfig::Instance().InstCmd = L"-channel=\"web 7\" -x";
     const std::wstring installDir = (dir.Path() / "Tessaly").wstring();
     auto installer = MakeInstaller(installDir);
+    installer->installCommand = L"-channel=\"web 7\" -x";
     installer->adminAccount = true;
     installer->desktopShortcut = true;
     installer->language = L"en-US";
     installer->Start();
     installer->WaitUntilDone();
-    InstallerConfig::Instance().InstCmd.clear();
 
     EXPECT_EQ(installer->CommandLine(), PackageCommand() +
                                             L" /S -console=show -version=1.0.0 -adminact=true -authorizationact=true"

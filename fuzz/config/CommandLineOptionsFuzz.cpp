@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
 #include "utils/StringUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/config/TempFolder.h"
-#include "config/TestFolders.h"
+#include "install/TempFolder.h"
+#include "support/TestFolders.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 
-#include "app/config/ConfigFile.h"
-#include "app/config/RouteResolution.h"
+#include "config/ConfigFile.h"
+#include "config/RouteResolution.h"
 #include "platform/ProcessInfo.h"
 
 InstallerConfig& InstallerConfig::Instance()

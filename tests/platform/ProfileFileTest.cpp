@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "platform/ProfileFile.h"
 
 using namespace platform;

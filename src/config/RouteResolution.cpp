@@ -1,4 +1,4 @@
-#include "app/config/RouteResolution.h"
+#include "config/RouteResolution.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/config/TempFolder.h"
+#include "install/TempFolder.h"
 
 #include "platform/UserFolders.h"
 #include "utils/StringUtils.h"

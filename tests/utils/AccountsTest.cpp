@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utmpx.h>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "platform/UserAccounts.h"
 #include "utils/Accounts.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 
 using CommandLineOptions = std::map<std::wstring, std::wstring>;
 

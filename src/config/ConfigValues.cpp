@@ -1,4 +1,4 @@
-#include "app/config/ConfigValues.h"
+#include "config/ConfigValues.h"
 
 #include "platform/DecimalText.h"
 

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "platform/RegistryStore.h"
 #include "utils/Registry.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "utils/NetworkCheck.h"
 
 namespace {

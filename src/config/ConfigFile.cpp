@@ -1,7 +1,7 @@
-#include "app/config/ConfigFile.h"
+#include "config/ConfigFile.h"
 
-#include "app/config/ConfigValues.h"
-#include "app/config/RouteResolution.h"
+#include "config/ConfigValues.h"
+#include "config/RouteResolution.h"
 #include "platform/ProfileFile.h"
 #include "utils/StringUtils.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "config/TestFolders.h"
+#include "support/TestFolders.h"
 #include "utils/Accounts.h"
 #include "utils/Guid.h"
 #include "utils/HardDiskManager.h"

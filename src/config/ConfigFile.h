@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/config/InstallerConfig.h"
+#include "config/InstallerConfig.h"
 
 inline constexpr const char* kConfigFileName = "VarnholtInstallerConfig.ini";
 

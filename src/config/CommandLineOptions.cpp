@@ -1,7 +1,7 @@
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
 
-#include "app/config/ConfigValues.h"
-#include "app/config/RouteResolution.h"
+#include "config/ConfigValues.h"
+#include "config/RouteResolution.h"
 #include "utils/StringUtils.h"
 
 using ConfigValues::IsTrueText;
