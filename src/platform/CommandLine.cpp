@@ -126,4 +126,11 @@ std::wstring JoinArguments(const std::vector<std::wstring>& arguments)
     return line;
 }
 
+std::wstring JoinCommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments)
+{
+    std::wstring line = L"\"" + program + L"\"";
+    if (!arguments.empty()) line += L" " + JoinArguments(arguments);
+    return line;
+}
+
 } // namespace platform

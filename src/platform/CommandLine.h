@@ -23,4 +23,8 @@ std::vector<std::wstring> SplitArguments(std::wstring_view text);
 // argument that needs no quoting is written as it is.
 std::wstring JoinArguments(const std::vector<std::wstring>& arguments);
 
+// The program in quotes and its arguments joined: the text a log shows for a child started
+// with exactly these tokens.
+std::wstring JoinCommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments);
+
 } // namespace platform

@@ -192,6 +192,12 @@ void Process::Kill()
     if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGKILL);
 }
 
+std::string SignalName(int signalNumber)
+{
+    if (const char* abbreviation = ::sigabbrev_np(signalNumber)) return std::string("SIG") + abbreviation;
+    return std::to_string(signalNumber);
+}
+
 bool SpawnDetached(const std::vector<std::string>& argv)
 {
     // Double spawn through ourselves is not needed: a child we never wait for is reaped

@@ -53,6 +53,9 @@ private:
     int signal_ = 0;
 };
 
+// "SIGKILL" for 9; the number for a signal without a name.
+std::string SignalName(int signalNumber);
+
 // Starts a program detached from us (we never wait for it); false when it cannot start.
 bool SpawnDetached(const std::vector<std::string>& argv);
 
