@@ -7,17 +7,11 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Process.h"
+#include "support/ReadAll.h"
 
 namespace {
 
-std::string ReadAll(int fd)
-{
-    std::string out;
-    char buffer[512];
-    long n;
-    while ((n = platform::ReadSome(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
+using testing_support::ReadAll;
 
 std::string StatusField(const std::string& status, const std::string& name)
 {
