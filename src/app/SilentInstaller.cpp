@@ -15,6 +15,9 @@
 #include "install/InstallationRecords.h"
 #include "install/PreviousInstallation.h"
 #include "platform/Clock.h"
+#include "platform/InterruptSignals.h"
+#include "platform/Process.h"
+#include "platform/UserFolders.h"
 #include "platform/Launcher.h"
 #include "platform/Terminal.h"
 #include "utils/HardDiskManager.h"
@@ -74,8 +77,8 @@ private:
 
 class SilentRun {
 public:
-    SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output)
-        : out_(out), progress_(out, std::move(output)), err_(err)
+    SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output, platform::InterruptSignals& interrupts)
+        : out_(out), progress_(out, std::move(output)), err_(err), interrupts_(interrupts)
     {
     }
 
@@ -108,11 +111,17 @@ private:
     std::optional<int> Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator);
     // True when the product's program was started.
     bool LaunchProduct();
+    // SIGINT, SIGTERM or SIGHUP: a running package or uninstaller gets the signal and is
+    // ended, its file removed, and the run ends with 128 + the signal. During the download
+    // the installer ends by the signal as it always did: the part file stays for a resume.
+    int Interrupted(int signalNumber, CDownloadInstaller& orchestrator);
 
     std::FILE* out_;
     SilentProgress progress_;
     ProgressState state_;
     std::FILE* err_;
+    platform::InterruptSignals& interrupts_;
+    bool childRunning_ = false;
     InstallEventQueue events_;
     std::optional<InstallProgress> bar_;
     std::optional<SpeedMeter> speed_;
@@ -179,16 +188,35 @@ int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& dire
     records_.installPath = directory;
     orchestrator.Start();
     for (;;) {
-        auto event = events_.Take(1000);
+        if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
+        auto event = events_.Take(100);
         if (!event) continue;
         if (auto result = Handle(*event, orchestrator)) return *result;
     }
 }
 
+int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
+{
+    const std::string name = platform::SignalName(signalNumber);
+    if (!childRunning_) {
+        progress_.Finish();
+        std::fprintf(err_, "tessaly-setup: interrupted by %s; a later run resumes the download\n", name.c_str());
+        std::fflush(err_);
+        platform::EndBySignal(signalNumber);
+    }
+    orchestrator.InterruptPackage(signalNumber);
+    return Fail(static_cast<SilentExitCode>(128 + signalNumber),
+                "the installation was interrupted by " + name + "; the package was ended and its file removed");
+}
+
 std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator)
 {
     switch (event.code) {
-    case UNIST_CODE_START: ShowPhase(ProgressPhase::RemovingEarlierVersion); break;
+    case UNIST_CODE_START:
+        childRunning_ = true;
+        ShowPhase(ProgressPhase::RemovingEarlierVersion);
+        break;
+    case UNIST_CODE_SUCCESS: childRunning_ = false; break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         return Fail(SilentExitCode::UninstallFailed,
@@ -206,6 +234,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         return Fail(SilentExitCode::DownloadFailed,
                     "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
     case IST_CODE_START:
+        childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
         records_.RecordSettings();
         break;
@@ -275,9 +304,15 @@ bool IsSilentRequested(const CommandLineOptions& options)
 int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err)
 {
     platform::IgnoreBrokenPipes();
+    platform::InterruptSignals interrupts; // before any thread, so that every thread blocks them
     InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
     Utils::NamedMutex instance(L"Installer_Tessaly");
     instance.Acquire();
+    // A folder planted where ours should be is said once, in one line; a fresh one is used.
+    const std::string folderProblem = platform::FindPrivateRuntimeFolder().problem;
+    if (!instance.Problem().empty()) std::fprintf(err, "tessaly-setup: %s\n", instance.Problem().c_str());
+    if (!folderProblem.empty() && folderProblem != instance.Problem())
+        std::fprintf(err, "tessaly-setup: %s\n", folderProblem.c_str());
     if (!instance.IsHeld()) {
         std::fprintf(err, "tessaly-setup: another installer is running\n");
         return static_cast<int>(SilentExitCode::AnotherInstance);
@@ -287,7 +322,7 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         ChooseProgressOutput(platform::IsTerminal(fileno(out)), std::getenv("NO_COLOR"), std::getenv("TERM"));
     output.columns = [fd = fileno(out)] { return platform::TerminalColumns(fd); };
     output.nowMs = [] { return platform::MonotonicMs(); };
-    SilentRun run(out, err, std::move(output));
+    SilentRun run(out, err, std::move(output), interrupts);
     return run.Run(ParseCommandLineOptions(tokens));
 }
 

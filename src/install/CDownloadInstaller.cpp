@@ -11,8 +11,10 @@
 #include "install/PreviousInstallation.h"
 #include "install/TempFolder.h"
 #include "platform/Clock.h"
+#include "platform/NewFile.h"
 #include "utils/Log.h"
 #include "utils/ProcessUtils.h"
+#include "utils/StringUtils.h"
 
 namespace Install {
 
@@ -74,6 +76,14 @@ void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wst
     adminAccount_ = adminAccount;
     adminGroupMember_ = adminGroupMember;
     language_ = std::move(language);
+}
+
+void CDownloadInstaller::InterruptPackage(int signalNumber)
+{
+    stopping_ = true; // nothing new starts from here on
+    if (installRunner_) installRunner_->Interrupt(signalNumber);
+    if (uninstallRunner_) uninstallRunner_->Interrupt(signalNumber);
+    DeleteFile(CurrentPackagePath());
 }
 
 void CDownloadInstaller::WaitUntilPackageEnded()
@@ -158,7 +168,9 @@ void CDownloadInstaller::StartUninstall()
     if (!copyPath.empty()) {
         std::error_code ec;
         // A failed copy does not stop the sequence: the runner reports the missing file.
-        fs::copy_file(fs::path(previousUninstaller_), fs::path(copyPath), fs::copy_options::overwrite_existing, ec);
+        // A new file, so that nothing planted at the copy's path is written through or run.
+        if (!platform::CopyToNewFile(fs::path(previousUninstaller_), fs::path(copyPath), 0700, ec))
+            LOG_LINE(L"cannot copy the uninstaller: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     }
     productWait_.reset(); // an earlier wait has ended: it started the earlier runner
     uninstallRunner_ = std::make_unique<CUnInstaller>(

@@ -46,6 +46,10 @@ public:
     // Waits until the package of the last installation has ended; it may still be
     // finishing after it reported success.
     void WaitUntilPackageEnded();
+    // On an interruption of the whole installer: starts nothing more, passes the signal to
+    // a running package or uninstaller (ended after a bounded time) and removes the package
+    // file. Not from inside the callback.
+    void InterruptPackage(int signalNumber);
 
     // installDir + "/__Package_Tessaly.exe".
     std::wstring PackagePath() const;

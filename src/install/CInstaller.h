@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/StatusRunner.h"
 
@@ -43,7 +44,12 @@ public:
     std::wstring installCommand;
 
 private:
-    std::wstring BuildCommandLine() const;
+    // The package path, without the quotes of the command line's first token.
+    std::wstring Program() const;
+    std::vector<std::wstring> BuildArguments() const;
+    // A package that wrote no final line failed when it was ended by a signal or exited
+    // with a code other than 0; the words say how it ended.
+    static std::wstring DescribeFailedEnd(int exitCode, int signalNumber);
     void Run();
     // Reads and parses output until a final line, or until the package has ended and what
     // it left in the pipe is read. True when no final line came.
@@ -51,6 +57,7 @@ private:
     int ParseLine(std::wstring_view line);
 
     std::wstring packageCommand_;
+    std::vector<std::wstring> arguments_;
     std::wstring commandLine_;
     // Announced by "Encode=" lines; applies from the next chunk on and is kept between runs.
     unsigned codePage_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,11 @@ int DecodeStatus(int status)
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
+}
+
+int SignalOf(int status)
+{
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 std::vector<char*> MakeArgv(const std::vector<std::string>& argv)
@@ -46,10 +52,43 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
+// What we ignore or block (a broken pipe, the signals our own threads use) is our business:
+// a child inherits both through exec, and a child that ignores SIGPIPE spins when its
+// reader is gone. Every child starts with default dispositions and nothing blocked.
+class SpawnAttributes {
+public:
+    explicit SpawnAttributes(bool ownProcessGroup)
+    {
+        ::posix_spawnattr_init(&attributes_);
+        // Every bit, not sigfillset: that leaves out the two real-time signals the C library
+        // keeps for its threads, and posix_spawn then hands them to the child as ignored.
+        sigset_t all;
+        std::memset(&all, 0xFF, sizeof all);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::posix_spawnattr_setsigdefault(&attributes_, &all);
+        ::posix_spawnattr_setsigmask(&attributes_, &none);
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (ownProcessGroup) {
+            ::posix_spawnattr_setpgroup(&attributes_, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        ::posix_spawnattr_setflags(&attributes_, flags);
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
 } // namespace
 
 Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exitCode_(std::move(other.exitCode_))
+    : pid_(std::exchange(other.pid_, -1)), ownGroup_(other.ownGroup_), exitCode_(std::move(other.exitCode_)),
+      signal_(other.signal_)
 {
 }
 
@@ -57,7 +96,9 @@ Process& Process::operator=(Process&& other) noexcept
 {
     if (this != &other) {
         pid_ = std::exchange(other.pid_, -1);
+        ownGroup_ = other.ownGroup_;
         exitCode_ = std::move(other.exitCode_);
+        signal_ = other.signal_;
     }
     return *this;
 }
@@ -68,7 +109,7 @@ Process::~Process()
 }
 
 std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
-                                      int stderrFd, std::error_code& error)
+                                      int stderrFd, std::error_code& error, bool ownProcessGroup)
 {
     error.clear();
     if (argv.empty() || argv[0].empty()) {
@@ -80,16 +121,19 @@ std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int 
     actions.Dup(stdoutFd, STDOUT_FILENO);
     actions.Dup(stderrFd, STDERR_FILENO);
 
+    const SpawnAttributes attributes(ownProcessGroup);
     auto args = MakeArgv(argv);
     pid_t pid = -1;
     const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), nullptr, args.data(), environ)
-                              : ::posix_spawn(&pid, args[0], actions.Get(), nullptr, args.data(), environ);
+    const int rc = searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ)
+                              : ::posix_spawn(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
     if (rc != 0) {
         error = std::error_code(rc, std::generic_category());
         return std::nullopt;
     }
-    return Process(pid);
+    Process process(pid);
+    process.ownGroup_ = ownProcessGroup;
+    return process;
 }
 
 std::optional<int> Process::TryGetExitCode()
@@ -100,7 +144,7 @@ std::optional<int> Process::TryGetExitCode()
     do {
         r = ::waitpid(pid_, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_) exitCode_ = DecodeStatus(status);
+    if (r == pid_) Record(status);
     else if (r < 0) exitCode_ = -1; // not our child any more: treat it as ended
     return exitCode_;
 }
@@ -111,7 +155,7 @@ std::optional<int> Process::WaitForExit(int timeoutMs)
         while (!exitCode_ && pid_ > 0) {
             int status = 0;
             const pid_t r = ::waitpid(pid_, &status, 0);
-            if (r == pid_) exitCode_ = DecodeStatus(status);
+            if (r == pid_) Record(status);
             else if (r < 0 && errno != EINTR) exitCode_ = -1;
         }
         return exitCode_;
@@ -124,6 +168,20 @@ std::optional<int> Process::WaitForExit(int timeoutMs)
     return exitCode_;
 }
 
+void Process::Record(int status)
+{
+    exitCode_ = DecodeStatus(status);
+    signal_ = SignalOf(status);
+}
+
+void Process::Signal(int signalNumber)
+{
+    if (pid_ <= 0) return;
+    // The group outlives its leader: grandchildren the package started still get it.
+    if (ownGroup_) ::kill(-pid_, signalNumber);
+    else if (!TryGetExitCode()) ::kill(pid_, signalNumber);
+}
+
 void Process::Terminate()
 {
     if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGTERM);
@@ -132,6 +190,12 @@ void Process::Terminate()
 void Process::Kill()
 {
     if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGKILL);
+}
+
+std::string SignalName(int signalNumber)
+{
+    if (const char* abbreviation = ::sigabbrev_np(signalNumber)) return std::string("SIG") + abbreviation;
+    return std::to_string(signalNumber);
 }
 
 bool SpawnDetached(const std::vector<std::string>& argv)

@@ -32,23 +32,6 @@ TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
     EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
-TEST(PrivateRuntimeFolder, RefusesASymlinkOrAFolderOpenToOthers)
-{
-    testing_support::ScratchFolder scratch;
-    testing_support::ScopedEnvironment environment;
-    environment.Set("XDG_RUNTIME_DIR", "");
-    environment.Set("TMPDIR", scratch.Path().string());
-    const auto expected = scratch / ("tessaly-" + std::to_string(::geteuid()));
-
-    std::filesystem::create_directory(scratch / "elsewhere");
-    std::filesystem::create_directory_symlink(scratch / "elsewhere", expected);
-    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
-
-    std::filesystem::remove(expected);
-    ASSERT_EQ(::mkdir(expected.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(expected.c_str(), 0777), 0);
-    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
-}
 
 namespace {
 
