@@ -24,7 +24,17 @@ int RowInset(int y, int height, int radiusX, int radiusY)
 
 } // namespace
 
-bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWidth, int ellipseHeight)
+std::vector<RowSpan> RoundedOutline(int width, int height, int ellipseWidth, int ellipseHeight)
+{
+    std::vector<RowSpan> rows(static_cast<size_t>(std::max(height, 0)), RowSpan{width, 0});
+    for (int y = 0; y < height; ++y) {
+        const int inset = RowInset(y, height, ellipseWidth / 2, ellipseHeight / 2);
+        if (width - 2 * inset > 0) rows[static_cast<size_t>(y)] = RowSpan{inset, width - inset};
+    }
+    return rows;
+}
+
+bool ShapeWindow(SDL_Window* window, const std::vector<RowSpan>& rows)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -34,16 +44,15 @@ bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWi
     int errorBase = 0;
     if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return false;
 
-    std::vector<XRectangle> rows;
-    rows.reserve(static_cast<size_t>(std::max(height, 0)));
-    for (int y = 0; y < height; ++y) {
-        const int inset = RowInset(y, height, ellipseWidth / 2, ellipseHeight / 2);
-        const int span = width - 2 * inset;
-        if (span <= 0) continue;
-        rows.push_back(XRectangle{static_cast<short>(inset), static_cast<short>(y), static_cast<unsigned short>(span), 1});
+    std::vector<XRectangle> rectangles;
+    rectangles.reserve(rows.size());
+    for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y].start >= rows[y].end) continue;
+        rectangles.push_back(XRectangle{static_cast<short>(rows[y].start), static_cast<short>(y),
+                                        static_cast<unsigned short>(rows[y].end - rows[y].start), 1});
     }
-    XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, rows.data(),
-                            static_cast<int>(rows.size()), ShapeSet, YXBanded);
+    XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, rectangles.data(),
+                            static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
     XFlush(display);
     return true;
 }
