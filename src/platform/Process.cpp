@@ -1,8 +1,10 @@
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,6 +48,8 @@ public:
     {
         if (from >= 0) ::posix_spawn_file_actions_adddup2(&actions_, from, to);
     }
+    void OpenNull(int fd, int flags) { ::posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", flags, 0); }
+    void ChangeDirectory(const std::string& path) { ::posix_spawn_file_actions_addchdir_np(&actions_, path.c_str()); }
     posix_spawn_file_actions_t* Get() { return &actions_; }
 
 private:
@@ -57,7 +61,7 @@ private:
 // reader is gone. Every child starts with default dispositions and nothing blocked.
 class SpawnAttributes {
 public:
-    explicit SpawnAttributes(bool ownProcessGroup)
+    explicit SpawnAttributes(bool ownProcessGroup, bool ownSession = false)
     {
         ::posix_spawnattr_init(&attributes_);
         // Every bit, not sigfillset: that leaves out the two real-time signals the C library
@@ -73,6 +77,7 @@ public:
             ::posix_spawnattr_setpgroup(&attributes_, 0);
             flags |= POSIX_SPAWN_SETPGROUP;
         }
+        if (ownSession) flags |= POSIX_SPAWN_SETSID;
         ::posix_spawnattr_setflags(&attributes_, flags);
     }
     ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
@@ -83,6 +88,16 @@ public:
 private:
     posix_spawnattr_t attributes_;
 };
+
+// argv[0] searched on PATH when it has no '/'; the posix_spawn error number, 0 when started.
+int StartChild(const std::vector<std::string>& argv, SpawnActions& actions, const SpawnAttributes& attributes,
+               pid_t& pid)
+{
+    auto args = MakeArgv(argv);
+    const bool searchPath = argv[0].find('/') == std::string::npos;
+    return searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ)
+                      : ::posix_spawn(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
+}
 
 } // namespace
 
@@ -122,11 +137,8 @@ std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int 
     actions.Dup(stderrFd, STDERR_FILENO);
 
     const SpawnAttributes attributes(ownProcessGroup);
-    auto args = MakeArgv(argv);
     pid_t pid = -1;
-    const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ)
-                              : ::posix_spawn(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
+    const int rc = StartChild(argv, actions, attributes, pid);
     if (rc != 0) {
         error = std::error_code(rc, std::generic_category());
         return std::nullopt;
@@ -198,15 +210,43 @@ std::string SignalName(int signalNumber)
     return std::to_string(signalNumber);
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv)
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory)
 {
-    // Double spawn through ourselves is not needed: a child we never wait for is reaped
-    // by a helper thread, so it leaves no zombie behind.
-    std::error_code error;
-    auto process = Process::Spawn(argv, -1, -1, -1, error);
-    if (!process) return false;
-    std::thread([p = std::move(*process)]() mutable { p.WaitForExit(-1); }).detach();
+    if (argv.empty() || argv[0].empty()) return false;
+    SpawnActions actions;
+    actions.OpenNull(STDIN_FILENO, O_RDONLY);
+    actions.OpenNull(STDOUT_FILENO, O_WRONLY);
+    actions.OpenNull(STDERR_FILENO, O_WRONLY);
+    if (!workingDirectory.empty()) actions.ChangeDirectory(workingDirectory);
+    const SpawnAttributes attributes(false, true);
+    pid_t pid = -1;
+    const int rc = StartChild(argv, actions, attributes, pid);
+    if (rc != 0) return false;
+    // A child we never wait for is reaped by a helper thread, so it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
+}
+
+std::string FindProgram(const std::string& name, const std::string& searchPath)
+{
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return name;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        // An empty entry means the current directory, as the shell reads PATH.
+        const std::string directory = end > start ? searchPath.substr(start, end - start) : std::string(".");
+        const std::string candidate = directory + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end >= searchPath.size()) return {};
+        start = end + 1;
+    }
 }
 
 bool MakeExecutable(const std::string& path, std::error_code& error)

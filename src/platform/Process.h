@@ -56,8 +56,16 @@ private:
 // "SIGKILL" for 9; the number for a signal without a name.
 std::string SignalName(int signalNumber);
 
-// Starts a program detached from us (we never wait for it); false when it cannot start.
-bool SpawnDetached(const std::vector<std::string>& argv);
+// Starts a program detached from us: in a session of its own (our terminal's signals and
+// our process group's end do not reach it), standard handles on /dev/null (no pipe of ours
+// is held open by it), default signal dispositions, in `workingDirectory` when not empty.
+// We never wait for it; false when it cannot start.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory = {});
+
+// The program a command name runs: a name with a '/' as it is, otherwise the first
+// executable file of that name in the directories of `searchPath` (a PATH value); empty
+// when there is none.
+std::string FindProgram(const std::string& name, const std::string& searchPath);
 
 // Adds the owner's execute permission (and group/other where they may read) to a file.
 bool MakeExecutable(const std::string& path, std::error_code& error);
