@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/InstallEventQueue.h"
-#include "app/InstallProgress.h"
+#include "install/InstallProgress.h"
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"

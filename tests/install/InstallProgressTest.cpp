@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/InstallProgress.h"
+#include "install/InstallProgress.h"
 
-using namespace App;
+using namespace Install;
 
 TEST(InstallProgress, SplitsTheBarBetweenDownloadAndInstallation)
 {

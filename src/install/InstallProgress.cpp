@@ -1,8 +1,8 @@
-#include "app/InstallProgress.h"
+#include "install/InstallProgress.h"
 
 #include <algorithm>
 
-namespace App {
+namespace Install {
 
 int InstallProgress::OnDownloadProgress(double fraction) const
 {
@@ -16,4 +16,4 @@ int InstallProgress::OnInstallProgress(double fraction)
     return static_cast<int>(((1 - downloadScale_) * installFraction_ + downloadScale_) * 100);
 }
 
-} // namespace App
+} // namespace Install

@@ -4,7 +4,7 @@
 // every installation event moves the bar on by at least 15% of the installation's share,
 // up to 95%, until the package reports more.
 
-namespace App {
+namespace Install {
 
 class InstallProgress {
 public:
@@ -20,4 +20,4 @@ private:
     double installFraction_ = 0.0;
 };
 
-} // namespace App
+} // namespace Install
