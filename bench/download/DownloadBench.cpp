@@ -21,6 +21,11 @@
 #include "utils/Md5Stream.h"
 #include "utils/StringUtils.h"
 
+using Download::AppendFile;
+using Download::CCurlDownloader;
+using Download::CDownloader;
+using Download::CMTCurlDownloader;
+
 namespace {
 
 double PeakResidentMiB()
@@ -57,7 +62,7 @@ private:
     double value_ = 0;
 };
 
-int Download(const std::string& kind, const std::string& url, const std::string& target)
+int DownloadOnce(const std::string& kind, const std::string& url, const std::string& target)
 {
     DownloadWaiter waiter;
     const std::wstring wideUrl = Utils::MultiByteToWide(url, Utils::CP_UTF8);
@@ -118,7 +123,7 @@ int Merge(long mib, const std::filesystem::path& folder)
 int main(int argc, char** argv)
 {
     if (argc == 4 && (std::string(argv[1]) == "single" || std::string(argv[1]) == "multi"))
-        return Download(argv[1], argv[2], argv[3]);
+        return DownloadOnce(argv[1], argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "merge") return Merge(std::stol(argv[2]), argv[3]);
     std::fprintf(stderr, "usage: bench_download single|multi URL TARGET | merge SIZE_MIB FOLDER\n");
     return 2;

@@ -10,6 +10,8 @@
 #include "app/ProgramOptions.h"
 #include "utils/StringUtils.h"
 
+using namespace App;
+
 namespace {
 
 void Check(bool condition)

@@ -9,6 +9,8 @@
 #include "download/HeaderPattern.h"
 #include "download/ResponseHeaders.h"
 
+using namespace Download;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::wstring input(data, data + size);

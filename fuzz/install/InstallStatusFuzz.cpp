@@ -3,6 +3,8 @@
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
 
+using namespace Install;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CInstaller installer(CheckingCallback({IST_CODE_PROGRESS, IST_CODE_SUCCESS, IST_CODE_FAIL, INFO_CODE_INSTPATH,

@@ -21,7 +21,7 @@ void FeedStatusOutput(Runner& runner, const uint8_t* data, size_t size)
     while (!rest.empty()) {
         const std::string_view chunk = rest.substr(0, std::min(readSize, rest.size()));
         rest.remove_prefix(chunk.size());
-        const int result = runner.Parse(StatusLines::DecodeChunk(chunk, runner.CodePage()));
+        const int result = runner.Parse(Install::StatusLines::DecodeChunk(chunk, runner.CodePage()));
         if (result != 0 && result != 1 && result != 1000) std::abort();
     }
 }
@@ -31,7 +31,7 @@ inline auto CheckingCallback(std::set<int32_t> allowedCodes)
 {
     return [allowedCodes](int32_t code, double value, const wchar_t* text) {
         if (!allowedCodes.count(code) || text == nullptr) std::abort();
-        if (std::wstring_view(text).size() > StatusLines::kMaxTextValue) std::abort();
+        if (std::wstring_view(text).size() > Install::StatusLines::kMaxTextValue) std::abort();
         if (value != value) std::abort(); // NaN never reaches a receiver
     };
 }

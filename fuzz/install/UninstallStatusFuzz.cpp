@@ -2,6 +2,8 @@
 #include "StatusFuzzing.h"
 #include "install/CUnInstaller.h"
 
+using namespace Install;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CUnInstaller uninstaller(CheckingCallback({UNIST_CODE_PROGRESS, UNIST_CODE_SUCCESS, UNIST_CODE_ERROR}),

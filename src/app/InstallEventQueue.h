@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace App {
+
 struct InstallEventRecord {
     int32_t code = 0;
     double value = 0.0;
@@ -43,3 +45,5 @@ private:
     std::condition_variable changed_;
     std::deque<InstallEventRecord> events_;
 };
+
+} // namespace App

@@ -2,6 +2,8 @@
 
 #include "utils/StringUtils.h"
 
+namespace App {
+
 #ifndef TESSALY_SETUP_VERSION
 #error "TESSALY_SETUP_VERSION comes from the project version"
 #endif
@@ -64,3 +66,5 @@ std::string VersionText(const std::wstring& productName)
     return "tessaly-setup " TESSALY_SETUP_VERSION "\n"
            "Installs " + Utils::WideToMultiByte(productName, Utils::CP_UTF8) + ".\n";
 }
+
+} // namespace App

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace App {
+
 enum class ProgramAction {
     Install,       // go on: the configuration's options decide the rest
     ShowHelp,      // "--help" or "-h"
@@ -32,3 +34,5 @@ std::string UsageText();
 
 // The program's name and version, and the product it installs.
 std::string VersionText(const std::wstring& productName);
+
+} // namespace App

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace App {
+
 namespace {
 
 constexpr int kDefaultColumns = 80;
@@ -165,3 +167,5 @@ std::string FormatClosingLine(const std::string& product, const std::string& ver
 {
     return product + " " + version + " installed in " + directory + (started ? " and started" : " (not started)");
 }
+
+} // namespace App

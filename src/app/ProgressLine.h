@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace App {
+
 enum class ProgressPhase { RemovingEarlierVersion, Downloading, Verifying, Installing };
 
 struct ProgressState {
@@ -49,3 +51,5 @@ std::string FormatDuration(uint64_t seconds);
 // and started" (or "(not started)").
 std::string FormatClosingLine(const std::string& product, const std::string& version, const std::string& directory,
                               bool started);
+
+} // namespace App

@@ -6,15 +6,18 @@
 #include <optional>
 
 #include "app/InstallEventQueue.h"
-#include "app/InstallProgress.h"
+#include "install/InstallProgress.h"
 #include "app/SilentProgress.h"
-#include "app/config/InstallerConfig.h"
-#include "download/PartFiles.h"
+#include "config/InstallerConfig.h"
+#include "download/Downloader.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
 #include "install/InstallationRecords.h"
 #include "install/PreviousInstallation.h"
 #include "platform/Clock.h"
+#include "platform/InterruptSignals.h"
+#include "platform/Process.h"
+#include "platform/UserFolders.h"
 #include "platform/Launcher.h"
 #include "platform/Terminal.h"
 #include "utils/HardDiskManager.h"
@@ -23,6 +26,12 @@
 #include "utils/NetworkCheck.h"
 #include "utils/ProcessUtils.h"
 #include "utils/StringUtils.h"
+
+namespace App {
+
+// The silent mode drives the installation layer; its names read best unqualified here.
+using namespace Install;
+using Download::CDownloader;
 
 namespace fs = std::filesystem;
 
@@ -33,33 +42,23 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-// Bytes of the package on disk so far, whichever downloader writes it: the target, the
-// single stream's resume file, or the two ranges of the multi-part downloader.
-uint64_t DownloadedBytes(const std::wstring& packagePath)
-{
-    const std::string target = Narrow(packagePath);
-    const std::string files[] = {target, target + ".part", GetPartPath(target, 0), GetPartPath(target, 1)};
-    uint64_t total = 0;
-    for (const auto& file : files) total += static_cast<uint64_t>(ExistingFileSize(file));
-    return total;
-}
-
-// Download speed from the growth of the package's files, over at least a second.
+// Download speed from the growth of the bytes the downloader holds, over at least a second.
 class SpeedMeter {
 public:
-    explicit SpeedMeter(std::wstring packagePath) : packagePath_(std::move(packagePath)) {}
-    void Restart()
+    // The downloader exists once the orchestration has started, before its first event.
+    void Restart(const CDownloader* downloader)
     {
-        lastBytes_ = DownloadedBytes(packagePath_);
+        downloader_ = downloader;
+        lastBytes_ = DownloadedBytes();
         lastMs_ = platform::MonotonicMs();
         speed_ = 0;
     }
-    uint64_t HeldBytes() const { return DownloadedBytes(packagePath_); }
+    uint64_t HeldBytes() const { return DownloadedBytes(); }
     double Sample()
     {
         const uint64_t now = platform::MonotonicMs();
         if (now - lastMs_ >= 1000) {
-            const uint64_t bytes = DownloadedBytes(packagePath_);
+            const uint64_t bytes = DownloadedBytes();
             speed_ = bytes >= lastBytes_ ? static_cast<double>(bytes - lastBytes_) * 1000.0 / static_cast<double>(now - lastMs_) : 0;
             lastBytes_ = bytes;
             lastMs_ = now;
@@ -68,7 +67,9 @@ public:
     }
 
 private:
-    std::wstring packagePath_;
+    uint64_t DownloadedBytes() const { return downloader_ ? downloader_->BytesHeld() : 0; }
+
+    const CDownloader* downloader_ = nullptr;
     uint64_t lastBytes_ = 0;
     uint64_t lastMs_ = 0;
     double speed_ = 0;
@@ -76,8 +77,8 @@ private:
 
 class SilentRun {
 public:
-    SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output)
-        : out_(out), progress_(out, std::move(output)), err_(err)
+    SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output, platform::InterruptSignals& interrupts)
+        : out_(out), progress_(out, std::move(output)), err_(err), interrupts_(interrupts)
     {
     }
 
@@ -110,11 +111,17 @@ private:
     std::optional<int> Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator);
     // True when the product's program was started.
     bool LaunchProduct();
+    // SIGINT, SIGTERM or SIGHUP: a running package or uninstaller gets the signal and is
+    // ended, its file removed, and the run ends with 128 + the signal. During the download
+    // the installer ends by the signal as it always did: the part file stays for a resume.
+    int Interrupted(int signalNumber, CDownloadInstaller& orchestrator);
 
     std::FILE* out_;
     SilentProgress progress_;
     ProgressState state_;
     std::FILE* err_;
+    platform::InterruptSignals& interrupts_;
+    bool childRunning_ = false;
     InstallEventQueue events_;
     std::optional<InstallProgress> bar_;
     std::optional<SpeedMeter> speed_;
@@ -168,7 +175,7 @@ int SilentRun::Run(const CommandLineOptions& options)
 
     CDownloadInstaller orchestrator(
         [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"",
-        L"", true, true, true);
+        L"", true, true, true, InstallOptionsFrom(config));
     orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
                                       true, previous.adminAccount, previous.adminGroupMember, L"");
     return Follow(orchestrator, directory);
@@ -177,26 +184,45 @@ int SilentRun::Run(const CommandLineOptions& options)
 int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
 {
     bar_.emplace(InstallerConfig::Instance().DownloadScale);
-    speed_.emplace(orchestrator.PackagePath());
+    speed_.emplace();
     records_.installPath = directory;
     orchestrator.Start();
     for (;;) {
-        auto event = events_.Take(1000);
+        if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
+        auto event = events_.Take(100);
         if (!event) continue;
         if (auto result = Handle(*event, orchestrator)) return *result;
     }
 }
 
+int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
+{
+    const std::string name = platform::SignalName(signalNumber);
+    if (!childRunning_) {
+        progress_.Finish();
+        std::fprintf(err_, "tessaly-setup: interrupted by %s; a later run resumes the download\n", name.c_str());
+        std::fflush(err_);
+        platform::EndBySignal(signalNumber);
+    }
+    orchestrator.InterruptPackage(signalNumber);
+    return Fail(static_cast<SilentExitCode>(128 + signalNumber),
+                "the installation was interrupted by " + name + "; the package was ended and its file removed");
+}
+
 std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator)
 {
     switch (event.code) {
-    case UNIST_CODE_START: ShowPhase(ProgressPhase::RemovingEarlierVersion); break;
+    case UNIST_CODE_START:
+        childRunning_ = true;
+        ShowPhase(ProgressPhase::RemovingEarlierVersion);
+        break;
+    case UNIST_CODE_SUCCESS: childRunning_ = false; break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         return Fail(SilentExitCode::UninstallFailed,
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
-        speed_->Restart();
+        speed_->Restart(orchestrator.Downloader());
         state_.bytesDone = state_.bytesTotal = 0;
         state_.bytesPerSecond = -1;
         ShowPhase(ProgressPhase::Downloading);
@@ -208,6 +234,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         return Fail(SilentExitCode::DownloadFailed,
                     "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
     case IST_CODE_START:
+        childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
         records_.RecordSettings();
         break;
@@ -277,9 +304,15 @@ bool IsSilentRequested(const CommandLineOptions& options)
 int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err)
 {
     platform::IgnoreBrokenPipes();
+    platform::InterruptSignals interrupts; // before any thread, so that every thread blocks them
     InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
     Utils::NamedMutex instance(L"Installer_Tessaly");
     instance.Acquire();
+    // A folder planted where ours should be is said once, in one line; a fresh one is used.
+    const std::string folderProblem = platform::FindPrivateRuntimeFolder().problem;
+    if (!instance.Problem().empty()) std::fprintf(err, "tessaly-setup: %s\n", instance.Problem().c_str());
+    if (!folderProblem.empty() && folderProblem != instance.Problem())
+        std::fprintf(err, "tessaly-setup: %s\n", folderProblem.c_str());
     if (!instance.IsHeld()) {
         std::fprintf(err, "tessaly-setup: another installer is running\n");
         return static_cast<int>(SilentExitCode::AnotherInstance);
@@ -289,6 +322,8 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         ChooseProgressOutput(platform::IsTerminal(fileno(out)), std::getenv("NO_COLOR"), std::getenv("TERM"));
     output.columns = [fd = fileno(out)] { return platform::TerminalColumns(fd); };
     output.nowMs = [] { return platform::MonotonicMs(); };
-    SilentRun run(out, err, std::move(output));
+    SilentRun run(out, err, std::move(output), interrupts);
     return run.Run(ParseCommandLineOptions(tokens));
 }
+
+} // namespace App

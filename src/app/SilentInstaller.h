@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
+
+namespace App {
 
 enum class SilentExitCode : int {
     Installed = 0,
@@ -35,3 +37,5 @@ bool IsSilentRequested(const CommandLineOptions& options);
 // Runs the installation; `tokens` are the program's arguments, its path first. Progress
 // goes to `out`, the one-line reason of a failure to `err`.
 int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err);
+
+} // namespace App

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace App {
+
 namespace {
 
 // Columns taken on screen: everything but the escape sequences the line may carry.
@@ -98,3 +100,5 @@ void SilentProgress::PrintPlain()
     printedPhase_ = state_.phase;
     printedMs_ = now;
 }
+
+} // namespace App

@@ -10,6 +10,8 @@
 
 #include "app/ProgressLine.h"
 
+namespace App {
+
 struct ProgressOutput {
     bool isTerminal = false;
     bool escapes = true; // the terminal understands clear-to-end-of-line (not so for TERM=dumb)
@@ -52,3 +54,5 @@ private:
     ProgressPhase printedPhase_ = ProgressPhase::Downloading;
     uint64_t printedMs_ = 0;
 };
+
+} // namespace App

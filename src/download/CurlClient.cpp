@@ -10,6 +10,8 @@
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 struct FileCloser {
@@ -27,8 +29,9 @@ int64_t FileSize(const std::string& path)
 
 } // namespace
 
-CurlClient::CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn)
-    : url_(std::move(url)), path_(std::move(path)), owner_(owner), progressFn_(progressFn)
+CurlClient::CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn,
+                       TransferOptions options)
+    : url_(std::move(url)), path_(std::move(path)), owner_(owner), progressFn_(progressFn), options_(std::move(options))
 {
 }
 
@@ -73,14 +76,14 @@ int32_t CurlClient::Start()
 void CurlClient::ProbeIfNeeded(const std::string& narrowUrl)
 {
     if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
-        if (Curl::Handle handle = Head(narrowUrl)) {
+        if (Curl::Handle handle = Head(narrowUrl, options_)) {
             realUrl_ = GetRealUrl(handle.get());
             fileLength_ = GetDownloadFileLength(handle.get());
         }
     }
     if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
-        realUrl_ = GetRealUrl_Str(narrowUrl);
-        if (!realUrl_.empty()) fileLength_ = GetDownloadFileLength_Str(realUrl_);
+        realUrl_ = GetRealUrl_Str(narrowUrl, options_);
+        if (!realUrl_.empty()) fileLength_ = GetDownloadFileLength_Str(realUrl_, options_);
     }
 }
 
@@ -128,7 +131,7 @@ int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers)
     int result = curl_easy_setopt(handle, CURLOPT_URL, realUrl_.c_str());
     result |= curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     result |= Curl::SetReceiveOptions(handle, &CurlClient::WriteToPartFile, this, &CurlClient::ProgressCallback, this,
-                                      stallSeconds_);
+                                      stallSeconds_, options_);
     return result;
 }
 
@@ -198,3 +201,5 @@ int CurlClient::ProgressCallback(void* clientData, curl_off_t dlTotal, curl_off_
                  static_cast<float>(percent), static_cast<float>(static_cast<double>(speed) / 1024.0));
     return 0;
 }
+
+} // namespace Download

@@ -12,6 +12,8 @@
 #include "download/CurlEasy.h"
 #include "utils/Md5Stream.h"
 
+namespace Download {
+
 class CurlClient {
 public:
     // Receives (owner, speed in bytes per second, always 0.0, percent 0 to 100).
@@ -23,7 +25,8 @@ public:
     static constexpr int32_t kNoHandle = -997;      // libcurl made no handle
     static constexpr int32_t kNoFileLength = -998;  // no final URL or length, or under 1 MiB
 
-    CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn);
+    CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn,
+               TransferOptions options = {});
     CurlClient(const CurlClient&) = delete;
     CurlClient& operator=(const CurlClient&) = delete;
     // Deletes the ".part" file; a target moved into place stays.
@@ -49,11 +52,11 @@ public:
 
     // Probes. Head returns its handle whether or not the request succeeded (null only
     // when none could be made); the caller queries and releases it.
-    static Curl::Handle Head(const std::string& url);
+    static Curl::Handle Head(const std::string& url, const TransferOptions& options);
     static std::string GetRealUrl(CURL* handle);
     static double GetDownloadFileLength(CURL* handle);
-    static double GetDownloadFileLength_Str(const std::string& url);
-    static std::string GetRealUrl_Str(const std::string& url);
+    static double GetDownloadFileLength_Str(const std::string& url, const TransferOptions& options);
+    static std::string GetRealUrl_Str(const std::string& url, const TransferOptions& options);
 
     static int ProgressCallback(void* clientData, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
                                 curl_off_t ulNow);
@@ -72,6 +75,7 @@ private:
     void* owner_;
     CURL* handle_ = nullptr; // the running GET's handle, for the progress callback
     ProgressFunction progressFn_;
+    const TransferOptions options_;
     double fileLength_ = -1.0;
     int64_t resumeOffset_ = -1;
     int64_t lastProgressTime_ = 0;
@@ -83,3 +87,5 @@ private:
     Utils::Md5Stream received_; // of the ".part" file's bytes, as they are written
     std::string receivedMd5_;
 };
+
+} // namespace Download

@@ -3,17 +3,19 @@
 
 #include "utils/Log.h"
 
+namespace Download {
+
 namespace {
 
 // The options every probe shares besides its own: no body, discarded if any arrives.
-int SetProbeOptions(CURL* handle, const std::string& url)
+int SetProbeOptions(CURL* handle, const std::string& url, const TransferOptions& options)
 {
     int code = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     code |= curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     code |= curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Curl::DiscardBody);
     code |= curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 60L);
     code |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    code |= Curl::ApplyTransportSecurity(handle);
+    code |= Curl::ApplyTransportSecurity(handle, options);
     return code;
 }
 
@@ -25,11 +27,11 @@ int SetFollowRedirects(CURL* handle)
 
 } // namespace
 
-Curl::Handle CurlClient::Head(const std::string& url)
+Curl::Handle CurlClient::Head(const std::string& url, const TransferOptions& options)
 {
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) return handle;
-    int code = SetProbeOptions(handle.get(), url) | SetFollowRedirects(handle.get());
+    int code = SetProbeOptions(handle.get(), url, options) | SetFollowRedirects(handle.get());
     if (code == 0) {
         code = curl_easy_perform(handle.get());
         if (code != 0) LOG_LINE(L"error:%d:%s", code, Curl::ErrorText(code));
@@ -56,12 +58,12 @@ double CurlClient::GetDownloadFileLength(CURL* handle)
     return static_cast<double>(length);
 }
 
-double CurlClient::GetDownloadFileLength_Str(const std::string& url)
+double CurlClient::GetDownloadFileLength_Str(const std::string& url, const TransferOptions& options)
 {
     curl_off_t length = -1;
     int code = 0;
     if (Curl::Handle handle = Curl::NewHandle()) {
-        code = SetProbeOptions(handle.get(), url) | curl_easy_setopt(handle.get(), CURLOPT_HEADER, 1L);
+        code = SetProbeOptions(handle.get(), url, options) | curl_easy_setopt(handle.get(), CURLOPT_HEADER, 1L);
         if (code == 0) {
             (void)curl_easy_perform(handle.get()); // whatever its outcome, the length decides
             curl_easy_getinfo(handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -73,11 +75,11 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url)
     return static_cast<double>(length);
 }
 
-std::string CurlClient::GetRealUrl_Str(const std::string& url)
+std::string CurlClient::GetRealUrl_Str(const std::string& url, const TransferOptions& options)
 {
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) return url;
-    if ((SetProbeOptions(handle.get(), url) | SetFollowRedirects(handle.get())) != 0) return url;
+    if ((SetProbeOptions(handle.get(), url, options) | SetFollowRedirects(handle.get())) != 0) return url;
     const CURLcode code = curl_easy_perform(handle.get());
     if (code != CURLE_OK) {
         LOG_LINE(L"error:%d:%s", code, Curl::ErrorText(code));
@@ -86,3 +88,5 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url)
     const std::string effective = GetRealUrl(handle.get());
     return effective.empty() ? url : effective;
 }
+
+} // namespace Download

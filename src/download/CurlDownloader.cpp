@@ -3,9 +3,12 @@
 #include <filesystem>
 
 #include "download/PackageDigest.h"
+#include "download/PartFiles.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
+
+namespace Download {
 
 namespace {
 
@@ -14,9 +17,10 @@ constexpr uint32_t kRetryPauseMs = 500;
 
 } // namespace
 
-CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path)),
-      client_(url_, path_, this, &CCurlDownloader::ForwardProgress)
+CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                 TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options)),
+      client_(url_, path_, this, &CCurlDownloader::ForwardProgress, options_)
 {
     // A new downloader never resumes from an earlier run.
     std::error_code ec;
@@ -28,21 +32,27 @@ CCurlDownloader::~CCurlDownloader()
     StopWork([this] { client_.Abort(); });
 }
 
-uint32_t CCurlDownloader::dlThreadFun(void* downloader)
+uint64_t CCurlDownloader::BytesHeld() const
 {
-    auto* self = static_cast<CCurlDownloader*>(downloader);
-    self->Send(DL_CODE_START, 1.0, L"");
-    if (self->path_.empty()) {
-        self->Send(DL_CODE_FAIL, 1.0, L"");
-        return 0;
+    int64_t bytes = 0;
+    for (bool partFile : {false, true})
+        bytes += ExistingFileSize(Utils::WideToMultiByte(client_.GetTargetPath(partFile), Utils::CP_ACP));
+    return static_cast<uint64_t>(bytes);
+}
+
+void CCurlDownloader::dlThreadFun()
+{
+    Send(DL_CODE_START, 1.0, L"");
+    if (path_.empty()) {
+        Send(DL_CODE_FAIL, 1.0, L"");
+        return;
     }
-    const int32_t result = self->TransferWithRetries();
+    const int32_t result = TransferWithRetries();
     if (result != 0) {
-        self->Send(DL_CODE_FAIL, static_cast<double>(result), L"LibCurl");
-        return 0;
+        Send(DL_CODE_FAIL, static_cast<double>(result), L"LibCurl");
+        return;
     }
-    self->VerifyAndReport();
-    return 0;
+    VerifyAndReport();
 }
 
 // The last result: 0, or the code of the attempt that spent the budget. Code 18 (a
@@ -84,3 +94,5 @@ void CCurlDownloader::ForwardProgress(void* owner, double speed, double, double 
     if (speed > 0.0 && percent <= 100.0)
         static_cast<CCurlDownloader*>(owner)->Send(DL_CODE_PROGRESS, percent / 100.0, L"");
 }
+
+} // namespace Download

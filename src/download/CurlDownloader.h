@@ -9,20 +9,27 @@
 #include "download/CurlClient.h"
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class CCurlDownloader : public WorkerDownloader {
 public:
-    CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the running transfer, cuts a pause short and waits for the worker thread.
     ~CCurlDownloader() override;
+
+    uint64_t BytesHeld() const override;
 
     CurlClient& Client() { return client_; }
 
 private:
-    void RunAttempt() override { dlThreadFun(this); }
-    static uint32_t dlThreadFun(void* downloader);
+    void RunAttempt() override { dlThreadFun(); }
+    // The worker thread's body.
+    void dlThreadFun();
     static void ForwardProgress(void* owner, double speed, double unused, double percent);
     int32_t TransferWithRetries();
     void VerifyAndReport();
 
     CurlClient client_;
 };
+
+} // namespace Download

@@ -2,8 +2,9 @@
 
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
 #include "utils/StringUtils.h"
+
+namespace Download {
 
 namespace Curl {
 
@@ -26,20 +27,19 @@ HeaderList MakeHeaderList(std::initializer_list<const char*> headers)
     return list;
 }
 
-int ApplyTransportSecurity(CURL* handle)
+int ApplyTransportSecurity(CURL* handle, const TransferOptions& options)
 {
     int result = curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     result |= curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    const std::wstring& caFile = InstallerConfig::Instance().CaFile;
-    if (!caFile.empty()) {
-        const std::string narrow = Utils::WideToMultiByte(caFile, Utils::CP_ACP);
+    if (!options.caFile.empty()) {
+        const std::string narrow = Utils::WideToMultiByte(options.caFile, Utils::CP_ACP);
         result |= curl_easy_setopt(handle, CURLOPT_CAINFO, narrow.c_str()); // libcurl copies it
     }
     return result;
 }
 
 int SetReceiveOptions(CURL* handle, curl_write_callback write, void* writeData, curl_xferinfo_callback progress,
-                      void* progressData, long stallSeconds)
+                      void* progressData, long stallSeconds, const TransferOptions& options)
 {
     // Large receive blocks: fewer calls into the write function and the file.
     constexpr long kReceiveBufferSize = 512 * 1024;
@@ -55,7 +55,7 @@ int SetReceiveOptions(CURL* handle, curl_write_callback write, void* writeData, 
     result |= curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     result |= curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-    result |= ApplyTransportSecurity(handle);
+    result |= ApplyTransportSecurity(handle, options);
     return result;
 }
 
@@ -77,3 +77,5 @@ std::string NarrowUrl(const std::wstring& url)
 }
 
 } // namespace Curl
+
+} // namespace Download

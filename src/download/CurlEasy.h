@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "download/TransferOptions.h"
+
+namespace Download {
+
 namespace Curl {
 
 struct HandleDeleter {
@@ -29,17 +33,17 @@ HeaderList MakeHeaderList(std::initializer_list<const char*> headers);
 // Redirects followed at most; a server that redirects forever ends with code 47.
 inline constexpr long kMaxRedirects = 20;
 
-// Certificates are always verified, against the system store and the configured CA file
-// ("CaFile") when there is one. Returns the OR of the option codes.
-int ApplyTransportSecurity(CURL* handle);
+// Certificates are always verified, against the system store and the options' CA file
+// when there is one. Returns the OR of the option codes.
+int ApplyTransportSecurity(CURL* handle, const TransferOptions& options);
 
 // The options every GET of a package shares: the body to `write` (with `writeData`),
 // progress to `progress` (with `progressData`), HTTP errors failing the transfer, a
 // 60-second connect limit, bounded redirects, no signals (worker threads), certificates
-// verified, and a transfer that receives less than a byte per second for `stallSeconds`
-// ended with code 28. Returns the OR of the option codes.
+// verified as `options` say, and a transfer that receives less than a byte per second
+// for `stallSeconds` ended with code 28. Returns the OR of the option codes.
 int SetReceiveOptions(CURL* handle, curl_write_callback write, void* writeData, curl_xferinfo_callback progress,
-                      void* progressData, long stallSeconds);
+                      void* progressData, long stallSeconds, const TransferOptions& options);
 
 // libcurl's text for a result code, also for codes it does not know (negative ones).
 std::wstring ErrorText(int code);
@@ -51,3 +55,5 @@ size_t DiscardBody(char* data, size_t size, size_t count, void* userData);
 std::string NarrowUrl(const std::wstring& url);
 
 } // namespace Curl
+
+} // namespace Download

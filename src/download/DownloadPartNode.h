@@ -11,6 +11,8 @@
 #include "download/CurlEasy.h"
 #include "utils/Md5Stream.h"
 
+namespace Download {
+
 struct DownloadPartNode {
     static constexpr int32_t kPending = -1;
     static constexpr int32_t kComplete = 0;
@@ -37,3 +39,5 @@ struct DownloadPartNode {
         if (file) std::fclose(file);
     }
 };
+
+} // namespace Download

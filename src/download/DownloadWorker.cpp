@@ -1,5 +1,7 @@
 #include "download/DownloadWorker.h"
 
+namespace Download {
+
 DownloadWorker::DownloadWorker(Attempt attempt) : attempt_(std::move(attempt)) {}
 
 DownloadWorker::~DownloadWorker()
@@ -39,3 +41,5 @@ void DownloadWorker::Run()
     } while (restartRequested_ && !stopped_);
     runningOn_ = std::thread::id();
 }
+
+} // namespace Download

@@ -12,6 +12,8 @@
 
 #include "utils/Thread.h"
 
+namespace Download {
+
 class DownloadWorker {
 public:
     using Attempt = std::function<void()>;
@@ -36,3 +38,5 @@ private:
     std::atomic<bool> restartRequested_{false};
     std::atomic<bool> stopped_{false};
 };
+
+} // namespace Download

@@ -7,6 +7,8 @@
 #include <cwctype>
 #include <memory>
 
+namespace Download {
+
 namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(PCRE2_UCHAR32), "wide strings are UTF-32 here");
@@ -108,3 +110,5 @@ std::wstring TrimChars(std::wstring_view text, std::wstring_view set)
     const size_t last = text.find_last_not_of(set);
     return std::wstring(text.substr(first, last - first + 1));
 }
+
+} // namespace Download

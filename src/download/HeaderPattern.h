@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Download {
+
 // Fills `results` with the distinct captures of all matches, scanning from the start and
 // going on after each match; captures that differ only in case count as equal. False only
 // when the pattern or the text is empty or the pattern does not compile.
@@ -15,3 +17,5 @@ bool RegexFindAll(std::wstring_view pattern, std::wstring_view text, std::vector
 
 // `text` without the leading and trailing characters that occur in `set`.
 std::wstring TrimChars(std::wstring_view text, std::wstring_view set);
+
+} // namespace Download

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/config/InstallerConfig.h"
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
+
+namespace Download {
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr int kRangeRetryBudget = 12;
 constexpr uint32_t kRangeRetryPauseMs = 400;
 constexpr uint32_t kRangeStartSpacingMs = 100;
 constexpr long kRangeStallSeconds = 5;
+// Merging and verifying are steps of the finishing part: their lines carry its name.
+constexpr const wchar_t* kFinishTag = L"CMTCurlDownloader::waitForFinishThreadFun";
 
 std::wstring Wide(const std::string& utf8)
 {
@@ -29,8 +32,9 @@ std::wstring Wide(const std::string& utf8)
 
 } // namespace
 
-CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
+CMTCurlDownloader::CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                     TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options))
 {
     // A new downloader never resumes from an earlier run.
     const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
@@ -45,28 +49,34 @@ CMTCurlDownloader::~CMTCurlDownloader()
     ClearParts();
 }
 
-uint32_t CMTCurlDownloader::Start_Down(void* downloader)
+uint64_t CMTCurlDownloader::BytesHeld() const
 {
-    auto* self = static_cast<CMTCurlDownloader*>(downloader);
-    self->Send(DL_CODE_START, 1.0, L"");
+    const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
+    int64_t bytes = ExistingFileSize(narrowPath);
+    for (int index = 0; index < kMaxParts; ++index) bytes += ExistingFileSize(GetPartPath(narrowPath, index));
+    return static_cast<uint64_t>(bytes);
+}
+
+void CMTCurlDownloader::Start_Down()
+{
+    Send(DL_CODE_START, 1.0, L"");
     LOG_LINE(L"start download");
-    const std::string narrowPath = Utils::WideToMultiByte(self->path_, Utils::CP_ACP);
-    const std::string narrowUrl = Curl::NarrowUrl(self->url_);
+    const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
+    const std::string narrowUrl = Curl::NarrowUrl(url_);
 
     std::error_code ec;
     std::filesystem::remove(narrowPath, ec);
-    if (self->LastPercent() == 0.0) DeletePartFiles(narrowPath); // otherwise the ranges resume
+    if (LastPercent() == 0.0) DeletePartFiles(narrowPath); // otherwise the ranges resume
 
-    if (self->realUrl_.empty() || self->fileLength_ < kMinimumLength) {
-        if (!self->getRealDownloadUrl(narrowUrl)) {
-            self->Send(DL_CODE_FAIL, 0.0, L"LibCurl");
-            return 0;
+    if (realUrl_.empty() || fileLength_ < kMinimumLength) {
+        if (!getRealDownloadUrl(narrowUrl)) {
+            Send(DL_CODE_FAIL, 0.0, L"LibCurl");
+            return;
         }
     }
-    self->SplitIntoParts(narrowPath);
-    self->StartRangeThreads();
-    waitForFinishThreadFun(self);
-    return 0;
+    SplitIntoParts(narrowPath);
+    StartRangeThreads();
+    waitForFinishThreadFun();
 }
 
 bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
@@ -74,7 +84,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     realUrl_.clear();
     expectedMd5_.clear();
     fileLength_ = 0;
-    if (!InstallerConfig::Instance().ProbeRealUrl) return false;
+    if (!options_.probeRealUrl) return false;
 
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) return false;
@@ -85,7 +95,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     code |= curl_easy_setopt(h, CURLOPT_MAXREDIRS, Curl::kMaxRedirects);
     code |= curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    code |= Curl::ApplyTransportSecurity(h);
+    code |= Curl::ApplyTransportSecurity(h, options_);
     code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Curl::DiscardBody);
     code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
     code |= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -147,15 +157,15 @@ void CMTCurlDownloader::StartRangeThreads()
     }
 }
 
-void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartNode* part)
+void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* part)
 {
     int budget = kRangeRetryBudget;
-    int32_t result = downloadExe(self, part);
-    while (result != 0 && budget > 0 && !self->stop_.IsSet()) {
+    int32_t result = downloadExe(part);
+    while (result != 0 && budget > 0 && !stop_.IsSet()) {
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
         LOG_LINE(L"CurlDownLoader Code=%d", result);
-        if (!self->stop_.Pause(kRangeRetryPauseMs)) break;
-        result = downloadExe(self, part);
+        if (!stop_.Pause(kRangeRetryPauseMs)) break;
+        result = downloadExe(part);
     }
     if (part->file) {
         std::fclose(part->file);
@@ -163,15 +173,15 @@ void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartN
     }
 }
 
-int32_t CMTCurlDownloader::downloadExe(CMTCurlDownloader* self, DownloadPartNode* part)
+int32_t CMTCurlDownloader::downloadExe(DownloadPartNode* part)
 {
     const std::string range = std::to_string(part->pos) + "-" + std::to_string(part->end);
     CURL* h = part->handle.get();
     int code = curl_easy_setopt(h, CURLOPT_URL, part->url.c_str());
     code |= curl_easy_setopt(h, CURLOPT_TIMEOUT, 0L);
     code |= curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    code |= Curl::SetReceiveOptions(h, &CMTCurlDownloader::WritePart, part, &CMTCurlDownloader::ProgressCallback, self,
-                                    kRangeStallSeconds);
+    code |= Curl::SetReceiveOptions(h, &CMTCurlDownloader::WritePart, part, &CMTCurlDownloader::ProgressCallback, this,
+                                    kRangeStallSeconds, options_);
     code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
     if (code != 0) return code;
 
@@ -248,3 +258,83 @@ void CMTCurlDownloader::SetLastPercent(double percent)
     std::lock_guard lock(progressLock_);
     lastPercent_ = percent;
 }
+
+// The end of a multi-part attempt: wait for the ranges, merge, verify, report.
+void CMTCurlDownloader::waitForFinishThreadFun()
+{
+    for (auto& part : parts_)
+        if (part->thread.joinable()) part->thread.join();
+    const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
+    if (stop_.IsSet()) {
+        ClearParts();
+        return;
+    }
+    int32_t failure = 0;
+    for (const auto& part : parts_) {
+        if (part->status != DownloadPartNode::kComplete) {
+            failure = part->status;
+            break;
+        }
+    }
+    if (failure == 0) failure = MergeParts(narrowPath);
+    if (failure != 0) {
+        ReportFailure(failure, narrowPath);
+        return;
+    }
+    VerifyAndReport(narrowPath);
+}
+
+// 0 when the target holds every range; otherwise a failure status, with the target and
+// the part files gone (what is left of them cannot be resumed).
+int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
+{
+    SetLastPercent(0.0);
+    // The first range's digest was computed while it arrived: the others join it as they
+    // are copied, so that the file is not read once more to be verified.
+    const PartMerge merge =
+        MergePartFiles(narrowPath, static_cast<int>(parts_.size()), parts_.front()->digest, fileLength_);
+    for (size_t i = 1; i < parts_.size(); ++i)
+        LOG_LINE_AS(kFinishTag, L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
+    int32_t failure = 0;
+    if (merge.outcome == PartMerge::Outcome::WriteFailed) failure = CURLE_WRITE_ERROR;
+    if (merge.outcome == PartMerge::Outcome::WrongLength) failure = CURLE_PARTIAL_FILE;
+    if (failure != 0) LOG_LINE(L"merge failed:%d", failure);
+    receivedMd5_ = merge.md5;
+    return failure;
+}
+
+void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
+{
+    switch (CheckPackageDigest(expectedMd5_, narrowPath, receivedMd5_)) {
+    case DigestVerdict::Mismatch: {
+        Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl文件md5校验失败");
+        std::error_code ec;
+        std::filesystem::remove(narrowPath, ec);
+        ClearParts();
+        const int32_t next = RetryOnceThenFail();
+        if (next == DL_CODE_FAIL) LOG_LINE_AS(kFinishTag, L"finish recv, md5 chaek failed and retry failed.");
+        else LOG_LINE_AS(kFinishTag, L"finish recv, md5 chaek failed retry once.");
+        Send(next, 0.0, L"LibCurl");
+        return;
+    }
+    case DigestVerdict::NoDigest:
+        Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl获取url-md5失败");
+        break;
+    case DigestVerdict::Match:
+        break;
+    }
+    LOG_LINE_AS(kFinishTag, L"finish recv");
+    ClearParts();
+    Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
+}
+
+void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowPath)
+{
+    ClearParts();
+    if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
+    const int32_t next = RetryOnceThenFail();
+    if (next == DL_CODE_FAIL) SetLastPercent(0.0);
+    Send(next, static_cast<double>(status), L"LibCurl");
+}
+
+} // namespace Download

@@ -17,21 +17,27 @@
 #include "download/DownloadPartNode.h"
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class CMTCurlDownloader : public WorkerDownloader {
 public:
-    CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    CMTCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the transfers, cuts pauses short and joins every thread.
     ~CMTCurlDownloader() override;
 
+    uint64_t BytesHeld() const override;
+
 private:
-    void RunAttempt() override { Start_Down(this); }
-    static uint32_t Start_Down(void* downloader);
+    void RunAttempt() override { Start_Down(); }
+    // The bodies of the worker, of each range thread and of the waiter's part.
+    void Start_Down();
+    void downloadThreadFun(DownloadPartNode* part);
+    void waitForFinishThreadFun();
+
     bool getRealDownloadUrl(const std::string& narrowUrl);
     void SplitIntoParts(const std::string& narrowPath);
     void StartRangeThreads();
-    static void downloadThreadFun(CMTCurlDownloader* downloader, DownloadPartNode* part);
-    static int32_t downloadExe(CMTCurlDownloader* downloader, DownloadPartNode* part);
-    static void waitForFinishThreadFun(CMTCurlDownloader* downloader);
+    int32_t downloadExe(DownloadPartNode* part);
     int32_t MergeParts(const std::string& narrowPath);
     void VerifyAndReport(const std::string& narrowPath);
     void ReportFailure(int32_t status, const std::string& narrowPath);
@@ -50,3 +56,5 @@ private:
     std::mutex progressLock_; // the progress report, lastPercent_ and lastProgressTime_
     int64_t lastProgressTime_ = 0;
 };
+
+} // namespace Download

@@ -2,6 +2,8 @@
 
 #include "utils/Md5.h"
 
+namespace Download {
+
 DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath,
                                  const std::string& actualMd5)
 {
@@ -12,3 +14,5 @@ DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::stri
     if (actual.size() == kDigestLength && actual != expectedMd5) return DigestVerdict::Mismatch;
     return DigestVerdict::Match;
 }
+
+} // namespace Download

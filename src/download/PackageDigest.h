@@ -5,9 +5,13 @@
 
 #include <string>
 
+namespace Download {
+
 enum class DigestVerdict { Match, Mismatch, NoDigest };
 
 // `expectedMd5` as taken from the final URL (Utils::GetUrlMd5). `actualMd5` is the
 // digest computed while the file was written; empty: the file is read to compute it.
 DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath,
                                  const std::string& actualMd5 = {});
+
+} // namespace Download

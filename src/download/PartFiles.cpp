@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace Download {
+
 namespace {
 
 struct FileCloser {
@@ -49,3 +51,29 @@ bool AppendFile(const std::string& target, const std::string& source, Utils::Md5
     ok = ok && !std::ferror(in.get());
     return std::fclose(out) == 0 && ok;
 }
+
+PartMerge MergePartFiles(const std::string& narrowPath, int count, Utils::Md5Stream& firstPartDigest,
+                         int64_t expectedLength)
+{
+    const std::string mergeTarget = GetPartPath(narrowPath, 0);
+    const auto firstSize = static_cast<uint64_t>(ExistingFileSize(mergeTarget));
+    if (firstPartDigest.Size() != firstSize) {
+        firstPartDigest.Reset();
+        firstPartDigest.UpdateFromFile(mergeTarget, firstSize);
+    }
+    bool merged = true;
+    for (int i = 1; i < count && merged; ++i)
+        merged = AppendFile(mergeTarget, GetPartPath(narrowPath, i), &firstPartDigest);
+    std::error_code ec;
+    if (merged) std::filesystem::rename(mergeTarget, narrowPath, ec);
+    DeletePartFiles(narrowPath);
+    PartMerge result;
+    result.outcome = !merged || ec ? PartMerge::Outcome::WriteFailed : PartMerge::Outcome::Merged;
+    if (result.outcome == PartMerge::Outcome::Merged && ExistingFileSize(narrowPath) != expectedLength)
+        result.outcome = PartMerge::Outcome::WrongLength;
+    if (result.outcome != PartMerge::Outcome::Merged) std::filesystem::remove(narrowPath, ec);
+    if (firstPartDigest.Size() == static_cast<uint64_t>(expectedLength)) result.md5 = firstPartDigest.HexDigest();
+    return result;
+}
+
+} // namespace Download

@@ -5,6 +5,8 @@
 
 #include "download/HeaderPattern.h"
 
+namespace Download {
+
 namespace {
 
 // Digits as a number; 0 when they do not fit.
@@ -44,3 +46,5 @@ void ParseResponseHeader(const std::wstring& header, bool forceCharset, Response
         fields.location = found.front();
     if (RegexFindAll(L"Set-Cookie:\\b*{.+?}\\n", header, found)) fields.cookies = JoinCookies(found);
 }
+
+} // namespace Download

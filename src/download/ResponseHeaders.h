@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Download {
+
 struct ResponseHeaderFields {
     std::wstring charset;   // "charset=" value; untouched when forced
     uint64_t contentLength = 0; // 0 when absent or too large to hold
@@ -13,3 +15,5 @@ struct ResponseHeaderFields {
 };
 
 void ParseResponseHeader(const std::wstring& header, bool forceCharset, ResponseHeaderFields& fields);
+
+} // namespace Download

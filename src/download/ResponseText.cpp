@@ -4,6 +4,8 @@
 
 #include "utils/StringUtils.h"
 
+namespace Download {
+
 namespace {
 
 bool StartsWithUtf8(std::wstring_view charset)
@@ -52,3 +54,5 @@ std::wstring DecodeResponseBody(std::string_view bytes, std::wstring_view charse
     }
     return DecodeLenient(bytes);
 }
+
+} // namespace Download

@@ -6,4 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace Download {
+
 std::wstring DecodeResponseBody(std::string_view bytes, std::wstring_view charset);
+
+} // namespace Download

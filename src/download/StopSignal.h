@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace Download {
+
 class StopSignal {
 public:
     void Set()
@@ -33,3 +35,5 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
 };
+
+} // namespace Download

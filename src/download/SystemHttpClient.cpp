@@ -1,9 +1,12 @@
 #include "download/SystemHttpClient.h"
 
+namespace Download {
+
 void SystemHttpClient::Init(const std::wstring& url)
 {
     Cleanup();
     requireValidSsl = true;
+    caFile.clear();
     requestUrl = url;
     requestCookies.clear();
     dataToSend.clear();
@@ -41,3 +44,5 @@ void SystemHttpClient::Cleanup()
     statusCode.clear();
     finalUrl.clear();
 }
+
+} // namespace Download

@@ -13,6 +13,8 @@
 
 #include "download/CurlEasy.h"
 
+namespace Download {
+
 class SystemHttpClient {
 public:
     // lastError values of our own; the others are the system's (WinHTTP numbering).
@@ -33,6 +35,7 @@ public:
 
     // Settings.
     bool requireValidSsl = true; // certificates are verified unless the caller says otherwise
+    std::wstring caFile;         // a CA bundle trusted besides the system's store
     std::wstring requestUrl;
     std::wstring requestCookies;    // sent as "Cookie: " when not empty
     std::string dataToSend;         // the body of a POST
@@ -88,3 +91,5 @@ private:
     FILE* openFile_ = nullptr;   // the response file during an attempt
     bool fileFailureReported_ = false;
 };
+
+} // namespace Download

@@ -4,10 +4,13 @@
 #include <filesystem>
 
 #include "download/PackageDigest.h"
+#include "download/PartFiles.h"
 #include "download/SystemHttpClient.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
+
+namespace Download {
 
 namespace {
 
@@ -15,8 +18,9 @@ const wchar_t* const kSource = L"SystemHttp";
 
 } // namespace
 
-SystemHttpDownloader::SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : WorkerDownloader(std::move(callback), std::move(url), std::move(path))
+SystemHttpDownloader::SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                           TransferOptions options)
+    : WorkerDownloader(std::move(callback), std::move(url), std::move(path), std::move(options))
 {
 }
 
@@ -25,23 +29,26 @@ SystemHttpDownloader::~SystemHttpDownloader()
     StopWork(); // the request watches the stop signal
 }
 
-uint32_t SystemHttpDownloader::WorkerBody(void* downloader)
+uint64_t SystemHttpDownloader::BytesHeld() const
 {
-    auto* self = static_cast<SystemHttpDownloader*>(downloader);
-    self->Send(DL_CODE_START, 1.0, L"");
-    if (self->path_.empty()) {
-        self->Send(DL_CODE_FAIL, 1.0, L"");
-        return 0;
+    return static_cast<uint64_t>(ExistingFileSize(Utils::WideToMultiByte(path_, Utils::CP_ACP)));
+}
+
+void SystemHttpDownloader::WorkerBody()
+{
+    Send(DL_CODE_START, 1.0, L"");
+    if (path_.empty()) {
+        Send(DL_CODE_FAIL, 1.0, L"");
+        return;
     }
-    const double failure = self->Fetch();
+    const double failure = Fetch();
     if (failure != 0.0) {
         std::error_code ec;
-        std::filesystem::remove(Utils::WideToMultiByte(self->path_, Utils::CP_ACP), ec);
-        self->Send(DL_CODE_FAIL, failure, kSource);
-        return 0;
+        std::filesystem::remove(Utils::WideToMultiByte(path_, Utils::CP_ACP), ec);
+        Send(DL_CODE_FAIL, failure, kSource);
+        return;
     }
-    self->VerifyAndReport(self->finalUrl_);
-    return 0;
+    VerifyAndReport(finalUrl_);
 }
 
 double SystemHttpDownloader::Fetch()
@@ -55,6 +62,7 @@ double SystemHttpDownloader::Fetch()
     SystemHttpClient client;
     client.Init(url_);
     client.responseFile = path_;
+    client.caFile = options_.caFile;
     client.progressFn = [this](double percent) { ReportProgress(percent); };
     client.cancelled = [this] { return stop_.IsSet(); };
     const bool sent = client.SendHttpRequest(L"GET");
@@ -102,3 +110,5 @@ void SystemHttpDownloader::ReportProgress(double percent)
     lastProgressTime_ = now;
     Send(DL_CODE_PROGRESS, percent / 100.0, L"");
 }
+
+} // namespace Download

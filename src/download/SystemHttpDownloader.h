@@ -9,15 +9,19 @@
 
 #include "download/WorkerDownloader.h"
 
+namespace Download {
+
 class SystemHttpDownloader : public WorkerDownloader {
 public:
-    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
     // Aborts the running request and waits for the worker thread.
     ~SystemHttpDownloader() override;
 
+    uint64_t BytesHeld() const override;
+
 private:
-    void RunAttempt() override { WorkerBody(this); }
-    static uint32_t WorkerBody(void* downloader);
+    void RunAttempt() override { WorkerBody(); }
+    void WorkerBody();
     // 0 when the file is in place; otherwise the value of the 1004 event.
     double Fetch();
     void VerifyAndReport(const std::wstring& finalUrl);
@@ -26,3 +30,5 @@ private:
     int64_t lastProgressTime_ = 0;
     std::wstring finalUrl_;
 };
+
+} // namespace Download

@@ -1,5 +1,7 @@
 #include "download/SystemHttpErrors.h"
 
+namespace Download {
+
 uint32_t SystemErrorFor(CURLcode code)
 {
     switch (code) {
@@ -25,3 +27,4 @@ uint32_t SystemErrorFor(CURLcode code)
     }
 }
 
+} // namespace Download

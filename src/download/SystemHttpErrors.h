@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace Download {
+
 inline constexpr uint32_t kErrorNotEnoughMemory = 8;
 inline constexpr uint32_t kErrorOutOfHandles = 12001;
 inline constexpr uint32_t kErrorTimeout = 12002;
@@ -21,3 +23,5 @@ inline constexpr uint32_t kErrorSecureFailure = 12175;
 
 // The number for a failed transfer.
 uint32_t SystemErrorFor(CURLcode code);
+
+} // namespace Download

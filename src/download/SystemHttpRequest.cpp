@@ -15,6 +15,8 @@
 #include "utils/StringUtils.h"
 #include "utils/WideFormat.h"
 
+namespace Download {
+
 namespace {
 
 constexpr int kAttempts = 3;
@@ -212,7 +214,7 @@ int SystemHttpClient::SetRequestOptions(CURL* handle, const std::string& url, bo
         code |= curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, Utils::WideToMultiByte(proxyPassword, Utils::CP_UTF8).c_str());
     }
     if (requireValidSsl) {
-        code |= Curl::ApplyTransportSecurity(handle);
+        code |= Curl::ApplyTransportSecurity(handle, TransferOptions{.caFile = caFile});
     } else {
         code |= curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
         code |= curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -319,3 +321,5 @@ int SystemHttpClient::OnProgress(void* userData, curl_off_t, curl_off_t, curl_of
     const auto* self = static_cast<SystemHttpClient*>(userData);
     return self->cancelled && self->cancelled() ? 1 : 0;
 }
+
+} // namespace Download

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace Download {
+
 namespace {
 
 struct FactoryDeleter {
@@ -27,3 +29,5 @@ std::string SystemProxyFor(const std::string& url)
     }
     return {};
 }
+
+} // namespace Download

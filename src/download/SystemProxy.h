@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace Download {
+
 // The first proxy to use for `url` ("http://host:port", "socks5://..."); empty when the
 // settings say to go direct or name nothing usable.
 std::string SystemProxyFor(const std::string& url);
+
+} // namespace Download

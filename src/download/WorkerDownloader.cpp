@@ -1,7 +1,11 @@
 #include "download/WorkerDownloader.h"
 
-WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), worker_([this] { RunAttempt(); })
+namespace Download {
+
+WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                                   TransferOptions options)
+    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), options_(std::move(options)),
+      worker_([this] { RunAttempt(); })
 {
 }
 
@@ -22,3 +26,5 @@ int32_t WorkerDownloader::RetryOnceThenFail()
     retryUsed_ = true;
     return DL_CODE_RETRY;
 }
+
+} // namespace Download

@@ -1,5 +1,6 @@
 #pragma once
-// What the three downloaders share: the construction contract (callback, url, path), one
+// What the three downloaders share: the construction contract (callback, url, path and
+// the transfer options), one
 // worker thread that runs each attempt, the events, the one whole-download retry, and a
 // safe end: a downloader being destroyed aborts its work, joins its threads and reports
 // nothing more. It is destroyed by its owner, never from inside one of its own events
@@ -11,7 +12,10 @@
 #include "download/DownloadWorker.h"
 #include "download/Downloader.h"
 #include "download/StopSignal.h"
+#include "download/TransferOptions.h"
 #include "utils/InstallEvent.h"
+
+namespace Download {
 
 class WorkerDownloader : public CDownloader {
 public:
@@ -20,7 +24,7 @@ public:
     void StartDownload() final { worker_.Start(); }
 
 protected:
-    WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path);
+    WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options);
     ~WorkerDownloader() override;
 
     // The body of one attempt, on the worker thread.
@@ -48,9 +52,12 @@ protected:
     const InstallEventCallback callback_;
     const std::wstring path_;
     const std::wstring url_;
+    const TransferOptions options_;
     StopSignal stop_;
 
 private:
     bool retryUsed_ = false;
     DownloadWorker worker_;
 };
+
+} // namespace Download

@@ -3,17 +3,24 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
-#include "app/config/TempFolder.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/SystemHttpDownloader.h"
 #include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 #include "install/PreviousInstallation.h"
+#include "install/TempFolder.h"
 #include "platform/Clock.h"
+#include "platform/NewFile.h"
 #include "utils/Log.h"
 #include "utils/ProcessUtils.h"
+#include "utils/StringUtils.h"
+
+namespace Install {
+
+using Download::CCurlDownloader;
+using Download::CMTCurlDownloader;
+using Download::SystemHttpDownloader;
 
 namespace fs = std::filesystem;
 
@@ -34,10 +41,10 @@ void DeleteFile(const std::wstring& path)
 
 CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
                                        std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                                       bool quickLaunchShortcut, bool adminAccount)
+                                       bool quickLaunchShortcut, bool adminAccount, InstallOptions options)
     : downloadUrl_(std::move(downloadUrl)), previousUninstaller_(std::move(previousUninstaller)),
       installDir_(std::move(installDir)), desktopShortcut_(desktopShortcut), quickLaunchShortcut_(quickLaunchShortcut),
-      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback))
+      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback)), options_(std::move(options))
 {
 }
 
@@ -69,6 +76,14 @@ void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wst
     adminAccount_ = adminAccount;
     adminGroupMember_ = adminGroupMember;
     language_ = std::move(language);
+}
+
+void CDownloadInstaller::InterruptPackage(int signalNumber)
+{
+    stopping_ = true; // nothing new starts from here on
+    if (installRunner_) installRunner_->Interrupt(signalNumber);
+    if (uninstallRunner_) uninstallRunner_->Interrupt(signalNumber);
+    DeleteFile(CurrentPackagePath());
 }
 
 void CDownloadInstaller::WaitUntilPackageEnded()
@@ -105,13 +120,13 @@ std::wstring CDownloadInstaller::LastFailedPackage()
     return lastFailedPackage;
 }
 
-std::unique_ptr<CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
+std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
-    switch (InstallerConfig::Instance().DownloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath);
-    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath);
+    switch (options_.downloadType) {
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
     }
 }
 
@@ -122,7 +137,7 @@ void CDownloadInstaller::Start()
         std::lock_guard lock(parametersLock_);
         packagePath_ = packagePath;
     }
-    LOG_LINE(L"DL_TYPE=%d\r\n", InstallerConfig::Instance().DownloadType);
+    LOG_LINE(L"DL_TYPE=%d\r\n", options_.downloadType);
 
     if (!downloader_) downloader_ = CreateDownloader(packagePath_);
     if (!installRunner_) {
@@ -136,6 +151,7 @@ void CDownloadInstaller::Start()
     installRunner_->adminAccount = adminAccount_;
     installRunner_->adminGroupMember = adminGroupMember_;
     installRunner_->language = language_;
+    installRunner_->installCommand = options_.installCommand;
 
     std::error_code ec;
     if (!previousUninstaller_.empty() && fs::is_regular_file(fs::path(previousUninstaller_), ec)) {
@@ -152,14 +168,16 @@ void CDownloadInstaller::StartUninstall()
     if (!copyPath.empty()) {
         std::error_code ec;
         // A failed copy does not stop the sequence: the runner reports the missing file.
-        fs::copy_file(fs::path(previousUninstaller_), fs::path(copyPath), fs::copy_options::overwrite_existing, ec);
+        // A new file, so that nothing planted at the copy's path is written through or run.
+        if (!platform::CopyToNewFile(fs::path(previousUninstaller_), fs::path(copyPath), 0700, ec))
+            LOG_LINE(L"cannot copy the uninstaller: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     }
     productWait_.reset(); // an earlier wait has ended: it started the earlier runner
     uninstallRunner_ = std::make_unique<CUnInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { UninstallHandler(code, value, text); }, copyPath,
         ownerDir, UninstallAccounts{adminAccount_, adminGroupMember_});
 
-    if (!InstallerConfig::Instance().InsNew) {
+    if (!options_.installAnew) {
         uninstallRunner_->Start();
         return;
     }
@@ -237,3 +255,5 @@ void CDownloadInstaller::UninstallHandler(int32_t code, double value, const wcha
     default: break;
     }
 }
+
+} // namespace Install

@@ -14,17 +14,21 @@
 #include <mutex>
 #include <string>
 
+#include "download/Downloader.h"
+#include "install/InstallOptions.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
-class CDownloader;
+namespace Install {
+
 class CInstaller;
 class CUnInstaller;
 
 class CDownloadInstaller {
 public:
     CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl, std::wstring previousUninstaller,
-                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount);
+                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
+                       InstallOptions options = {});
     // Stops what still runs: the uninstaller, then the download, then the package, each
     // joined before the next, so that no handler runs on a released object.
     ~CDownloadInstaller();
@@ -42,13 +46,17 @@ public:
     // Waits until the package of the last installation has ended; it may still be
     // finishing after it reported success.
     void WaitUntilPackageEnded();
+    // On an interruption of the whole installer: starts nothing more, passes the signal to
+    // a running package or uninstaller (ended after a bounded time) and removes the package
+    // file. Not from inside the callback.
+    void InterruptPackage(int signalNumber);
 
     // installDir + "/__Package_Tessaly.exe".
     std::wstring PackagePath() const;
     // "Tessaly_un_tsy.exe" in the installer's private temporary folder; empty without one.
     static std::wstring UninstallerCopyPath();
     // The downloader of this installer, once the first Start has made it.
-    const CDownloader* Downloader() const { return downloader_.get(); }
+    const Download::CDownloader* Downloader() const { return downloader_.get(); }
 
     // The package of the latest download failure, of any instance.
     static std::wstring LastFailedPackage();
@@ -57,14 +65,14 @@ private:
     void DownloadHandler(int32_t code, double value, const wchar_t* text);
     void InstallHandler(int32_t code, double value, const wchar_t* text);
     void UninstallHandler(int32_t code, double value, const wchar_t* text);
-    std::unique_ptr<CDownloader> CreateDownloader(const std::wstring& packagePath);
+    std::unique_ptr<Download::CDownloader> CreateDownloader(const std::wstring& packagePath);
     void StartUninstall();
     // What the handlers read while the window thread may already set up the next Start.
     std::wstring CurrentPackagePath() const;
     std::wstring CurrentInstallDir() const;
 
     std::unique_ptr<CUnInstaller> uninstallRunner_;
-    std::unique_ptr<CDownloader> downloader_;
+    std::unique_ptr<Download::CDownloader> downloader_;
     std::unique_ptr<CInstaller> installRunner_;
     // Waits for the running product before the uninstaller starts (install-anew mode).
     std::unique_ptr<Utils::Thread> productWait_;
@@ -78,8 +86,11 @@ private:
     bool adminAccount_;
     bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
+    const InstallOptions options_;
     std::atomic<bool> stopping_{false};
     // Guards installDir_ and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.
     mutable std::mutex parametersLock_;
 };
+
+} // namespace Install

@@ -1,8 +1,12 @@
 #include "install/CInstaller.h"
 
-#include "app/config/InstallerConfig.h"
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
+#include "platform/CommandLine.h"
+#include "platform/Process.h"
+#include "utils/StringUtils.h"
+
+namespace Install {
 
 namespace {
 
@@ -29,36 +33,58 @@ CInstaller::~CInstaller()
 
 void CInstaller::Start()
 {
-    StartRun(L"ABDEF", [this] { commandLine_ = BuildCommandLine(); }, [this] { Run(); });
+    StartRun(
+        L"ABDEF",
+        [this] {
+            arguments_ = BuildArguments();
+            commandLine_ = platform::JoinCommandLine(Program(), arguments_);
+        },
+        [this] { Run(); });
 }
 
-std::wstring CInstaller::BuildCommandLine() const
+std::wstring CInstaller::Program() const
 {
-    std::wstring line = packageCommand_;
-    line += L" /S -console=show -version=1.0.0";
-    line += L" -adminact=";
-    line += BoolText(adminAccount);
-    line += L" -authorizationact=";
-    line += BoolText(adminGroupMember);
-    line += L" -dsc=";
-    line += BoolText(desktopShortcut);
-    line += L" -ssc=";
-    line += BoolText(quickLaunchShortcut);
-    if (!language.empty()) line += L" -inslang=\"" + language + L"\"";
-    if (const std::wstring& extra = InstallerConfig::Instance().InstCmd; !extra.empty()) line += L" " + extra;
+    const std::wstring& command = packageCommand_;
+    if (command.size() >= 2 && command.front() == L'"' && command.back() == L'"')
+        return command.substr(1, command.size() - 2);
+    return command;
+}
+
+std::vector<std::wstring> CInstaller::BuildArguments() const
+{
+    // Each piece we form is one argument, whatever the directory or language holds; only
+    // the configuration's install command is free text, split by the command-line rules.
+    std::vector<std::wstring> arguments = {L"/S",
+                                           L"-console=show",
+                                           L"-version=1.0.0",
+                                           L"-adminact=" + std::wstring(BoolText(adminAccount)),
+                                           L"-authorizationact=" + std::wstring(BoolText(adminGroupMember)),
+                                           L"-dsc=" + std::wstring(BoolText(desktopShortcut)),
+                                           L"-ssc=" + std::wstring(BoolText(quickLaunchShortcut))};
+    if (!language.empty()) arguments.push_back(L"-inslang=" + language);
+    for (auto& piece : platform::SplitArguments(installCommand)) arguments.push_back(std::move(piece));
     if (!installDir.empty()) {
-        line += L" -instdir=\"" + installDir + L"\"";
-        line += L" /D=" + installDir;
+        arguments.push_back(L"-instdir=" + installDir);
+        arguments.push_back(L"/D=" + installDir);
     }
-    return line;
+    return arguments;
+}
+
+std::wstring CInstaller::DescribeFailedEnd(int exitCode, int signalNumber)
+{
+    if (signalNumber != 0)
+        return L"the package ended by signal " + Utils::MultiByteToWide(platform::SignalName(signalNumber), Utils::CP_UTF8);
+    if (exitCode != 0) return L"the package ended with exit code " + std::to_wstring(exitCode);
+    return {};
 }
 
 void CInstaller::Run()
 {
     Emit(IST_CODE_START, 0);
     Emit(IST_CODE_PROGRESS, 0);
-    RunChild(commandLine_, IST_CODE_FAIL, IST_CODE_SUCCESS,
-             [this](CPackageProcess& child) { return ReadUntilFinal(child); });
+    RunChild(
+        Program(), arguments_, IST_CODE_FAIL, IST_CODE_SUCCESS,
+        [this](CPackageProcess& child) { return ReadUntilFinal(child); }, &CInstaller::DescribeFailedEnd);
 }
 
 bool CInstaller::ReadUntilFinal(CPackageProcess& child)
@@ -77,3 +103,5 @@ bool CInstaller::ReadUntilFinal(CPackageProcess& child)
     }
     return false;
 }
+
+} // namespace Install

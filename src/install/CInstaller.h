@@ -7,8 +7,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/StatusRunner.h"
+
+namespace Install {
 
 class CInstaller : public CStatusRunner {
 public:
@@ -37,9 +40,16 @@ public:
     bool adminAccount;
     bool adminGroupMember = true;
     std::wstring language;
+    // Appended to the command line when not empty (the configuration's install command).
+    std::wstring installCommand;
 
 private:
-    std::wstring BuildCommandLine() const;
+    // The package path, without the quotes of the command line's first token.
+    std::wstring Program() const;
+    std::vector<std::wstring> BuildArguments() const;
+    // A package that wrote no final line failed when it was ended by a signal or exited
+    // with a code other than 0; the words say how it ended.
+    static std::wstring DescribeFailedEnd(int exitCode, int signalNumber);
     void Run();
     // Reads and parses output until a final line, or until the package has ended and what
     // it left in the pipe is read. True when no final line came.
@@ -47,7 +57,10 @@ private:
     int ParseLine(std::wstring_view line);
 
     std::wstring packageCommand_;
+    std::vector<std::wstring> arguments_;
     std::wstring commandLine_;
     // Announced by "Encode=" lines; applies from the next chunk on and is kept between runs.
     unsigned codePage_ = 0;
 };
+
+} // namespace Install

@@ -4,7 +4,10 @@
 
 #include "install/PackageProcess.h"
 #include "install/StatusLines.h"
+#include "platform/CommandLine.h"
 #include "utils/StringUtils.h"
+
+namespace Install {
 
 namespace {
 
@@ -13,14 +16,6 @@ bool IsExistingFile(const std::wstring& path)
     std::error_code error;
     return !path.empty() &&
            std::filesystem::is_regular_file(Utils::WideToMultiByte(path, Utils::CP_ACP), error);
-}
-
-// The uninstaller goes unquoted, as it expects; but a path with a blank would then start
-// the program named by its first word, so such a path is quoted.
-std::wstring ProgramToken(const std::wstring& path)
-{
-    if (path.find_first_of(L" \t") == std::wstring::npos) return path;
-    return L"\"" + path + L"\"";
 }
 
 } // namespace
@@ -41,13 +36,21 @@ CUnInstaller::~CUnInstaller()
 
 void CUnInstaller::Start()
 {
-    StartRun(L"UnInstaller", [this] { commandLine_ = BuildCommandLine(); }, [this] { Run(); });
+    StartRun(
+        L"UnInstaller",
+        [this] {
+            arguments_ = BuildArguments();
+            commandLine_ = platform::JoinCommandLine(uninstallerPath_, arguments_);
+        },
+        [this] { Run(); });
 }
 
-std::wstring CUnInstaller::BuildCommandLine() const
+std::vector<std::wstring> CUnInstaller::BuildArguments() const
 {
-    return ProgramToken(uninstallerPath_) + L" /S -adminact=" + BoolText(accounts_.consoleUserIsAdmin) +
-           L" -authorizationact=" + BoolText(accounts_.adminGroupMember) + L" -console=show _?=" + ownerDir_;
+    // "_?=" stays last, as the uninstaller expects, and holds the whole folder.
+    return {L"/S", L"-adminact=" + std::wstring(BoolText(accounts_.consoleUserIsAdmin)),
+            L"-authorizationact=" + std::wstring(BoolText(accounts_.adminGroupMember)), L"-console=show",
+            L"_?=" + ownerDir_};
 }
 
 void CUnInstaller::Run()
@@ -58,8 +61,9 @@ void CUnInstaller::Run()
         return;
     }
     Emit(UNIST_CODE_PROGRESS, 0);
-    RunChild(commandLine_, UNIST_CODE_FAIL, UNIST_CODE_SUCCESS,
-             [this](CPackageProcess& child) { return ReadUntilEnded(child); });
+    RunChild(
+        uninstallerPath_, arguments_, UNIST_CODE_FAIL, UNIST_CODE_SUCCESS,
+        [this](CPackageProcess& child) { return ReadUntilEnded(child); }, nullptr);
 }
 
 bool CUnInstaller::ReadUntilEnded(CPackageProcess& child)
@@ -78,3 +82,5 @@ bool CUnInstaller::ReadUntilEnded(CPackageProcess& child)
     }
     return finalSuccess && !StopRequested();
 }
+
+} // namespace Install

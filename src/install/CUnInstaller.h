@@ -4,9 +4,12 @@
 // runs once.
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "install/StatusRunner.h"
+
+namespace Install {
 
 // Facts about the accounts that the uninstaller is told; the orchestration takes them
 // from the environment probes.
@@ -34,15 +37,18 @@ public:
     unsigned CodePage() const { return codePage_; }
 
 private:
-    std::wstring BuildCommandLine() const;
+    std::vector<std::wstring> BuildArguments() const;
     void Run();
     // Reads and parses output until the uninstaller has ended. True when no final line came.
     bool ReadUntilEnded(class CPackageProcess& child);
     int ParseLine(std::wstring_view line);
 
+    std::vector<std::wstring> arguments_;
     std::wstring commandLine_;
     std::wstring uninstallerPath_;
     std::wstring ownerDir_;
     UninstallAccounts accounts_;
     unsigned codePage_ = 0;
 };
+
+} // namespace Install

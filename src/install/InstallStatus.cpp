@@ -1,12 +1,13 @@
-// The status lines of a package, in the order in which their keys are tried.
+// The status lines of a package: one table of keys, in the order in which they are tried.
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
 #include "install/StatusLines.h"
 #include "utils/Log.h"
 
+namespace Install {
+
 using StatusLines::TextValue;
 using StatusLines::TrimmedValue;
-using StatusLines::ValueAfterKey;
 
 int CInstaller::Parse(std::wstring_view text)
 {
@@ -15,50 +16,70 @@ int CInstaller::Parse(std::wstring_view text)
 
 int CInstaller::ParseLine(std::wstring_view line)
 {
-    if (auto value = ValueAfterKey(line, L"Progress=")) {
-        Emit(IST_CODE_PROGRESS, StatusLines::NumberValue(*value));
-    } else if (auto value = ValueAfterKey(line, L"InstPath=")) {
-        Emit(INFO_CODE_INSTPATH, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"State=")) {
-        const std::wstring state = TrimmedValue(*value);
-        if (state == L"Success") {
-            Emit(IST_CODE_SUCCESS, 0);
-            return 1;
-        }
-        if (state == L"Fail") {
-            Emit(IST_CODE_FAIL, 0, L"安装包安装失败");
-            return 1000;
-        }
-    } else if (ValueAfterKey(line, L"InstallVersion=")) {
+    using Rule = StatusLines::KeyRule<CInstaller>;
+    constexpr auto sendText = [](CInstaller& self, int32_t code, std::wstring_view value) {
+        self.Emit(code, 0, TextValue(value).c_str());
+        return 0;
+    };
+    constexpr auto sendUnsigned = [](CInstaller& self, int32_t code, std::wstring_view value) {
+        self.Emit(code, StatusLines::UnsignedValue(value));
+        return 0;
+    };
+    static constexpr Rule kRules[] = {
+        {L"Progress=", IST_CODE_PROGRESS,
+         [](CInstaller& self, int32_t code, std::wstring_view value) {
+             self.Emit(code, StatusLines::NumberValue(value));
+             return 0;
+         }},
+        {L"InstPath=", INFO_CODE_INSTPATH, sendText},
+        {L"State=", 0,
+         [](CInstaller& self, int32_t, std::wstring_view value) {
+             const std::wstring state = TrimmedValue(value);
+             if (state == L"Success") {
+                 self.Emit(IST_CODE_SUCCESS, 0);
+                 return 1;
+             }
+             if (state == L"Fail") {
+                 self.Emit(IST_CODE_FAIL, 0, L"安装包安装失败");
+                 return 1000;
+             }
+             return 0;
+         }},
         // Known, and of no use to the installer.
-    } else if (auto value = ValueAfterKey(line, L"ExePath=")) {
-        const std::wstring path = TextValue(*value);
-        LOG_LINE_AS(L"CInstaller::Parse", L"ExePath: %s", path); // the line belongs to the parser as a whole
-        Emit(INFO_CODE_EXEPATH, 0, path.c_str());
-    } else if (auto value = ValueAfterKey(line, L"StartExe=")) {
-        Emit(INFO_CODE_EXEPATH, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"UninstExePath=")) {
-        Emit(INFO_CODE_UNINSTEXE, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"UninstExe=")) {
-        Emit(INFO_CODE_UNINSTEXE, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"UninstEp=")) {
-        Emit(INFO_CODE_UNINSTEP, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"Error=")) {
-        Emit(IST_CODE_FAIL, 1000, TextValue(*value).c_str());
-        return 1000;
-    } else if (auto value = ValueAfterKey(line, L"TopShowDetention=")) {
-        Emit(INFO_CODE_TOPSHOWDETENTION, StatusLines::UnsignedValue(*value));
-    } else if (auto value = ValueAfterKey(line, L"FinsihCloseDetention=")) {
-        Emit(INFO_CODE_CLOSEDETENTION, StatusLines::UnsignedValue(*value));
-    } else if (auto value = ValueAfterKey(line, L"StartUrl=")) {
-        Emit(INFO_CODE_STARTURL, 0, TextValue(*value).c_str());
-    } else if (auto value = ValueAfterKey(line, L"StartupStyle=")) {
-        const std::wstring style = TrimmedValue(*value);
-        Emit(INFO_CODE_STARTUPSTYLE, style == L"AutoStartup" ? 1 : style == L"UserStartup" ? 2 : 0);
-    } else if (auto value = ValueAfterKey(line, L"Encode=")) {
-        codePage_ = StatusLines::PackageCodePage(*value);
-    } else if (auto value = ValueAfterKey(line, L"Message=")) {
-        Emit(INFO_CODE_MESSAGE, 0, TextValue(*value).c_str());
-    }
-    return 0;
+        {L"InstallVersion=", 0, [](CInstaller&, int32_t, std::wstring_view) { return 0; }},
+        {L"ExePath=", INFO_CODE_EXEPATH,
+         [](CInstaller& self, int32_t code, std::wstring_view value) {
+             const std::wstring path = TextValue(value);
+             LOG_LINE_AS(L"CInstaller::Parse", L"ExePath: %s", path); // the line belongs to the parser as a whole
+             self.Emit(code, 0, path.c_str());
+             return 0;
+         }},
+        {L"StartExe=", INFO_CODE_EXEPATH, sendText},
+        {L"UninstExePath=", INFO_CODE_UNINSTEXE, sendText},
+        {L"UninstExe=", INFO_CODE_UNINSTEXE, sendText},
+        {L"UninstEp=", INFO_CODE_UNINSTEP, sendText},
+        {L"Error=", IST_CODE_FAIL,
+         [](CInstaller& self, int32_t code, std::wstring_view value) {
+             self.Emit(code, 1000, TextValue(value).c_str());
+             return 1000;
+         }},
+        {L"TopShowDetention=", INFO_CODE_TOPSHOWDETENTION, sendUnsigned},
+        {L"FinsihCloseDetention=", INFO_CODE_CLOSEDETENTION, sendUnsigned},
+        {L"StartUrl=", INFO_CODE_STARTURL, sendText},
+        {L"StartupStyle=", INFO_CODE_STARTUPSTYLE,
+         [](CInstaller& self, int32_t code, std::wstring_view value) {
+             const std::wstring style = TrimmedValue(value);
+             self.Emit(code, style == L"AutoStartup" ? 1 : style == L"UserStartup" ? 2 : 0);
+             return 0;
+         }},
+        {L"Encode=", 0,
+         [](CInstaller& self, int32_t, std::wstring_view value) {
+             self.codePage_ = StatusLines::PackageCodePage(value);
+             return 0;
+         }},
+        {L"Message=", INFO_CODE_MESSAGE, sendText},
+    };
+    return StatusLines::ApplyFirstMatchingKey<CInstaller>(*this, line, kRules);
 }
+
+} // namespace Install

@@ -12,6 +12,8 @@
 #include "utils/Registry.h"
 #include "utils/WideFormat.h"
 
+namespace Install {
+
 namespace fs = std::filesystem;
 
 void CInstallationRecords::RecordInstallation()
@@ -56,3 +58,5 @@ std::wstring FormatUpdateTime()
     const platform::LocalTime t = platform::NowLocal();
     return Utils::FormatWide(L"%d-%02d-%02d %02d:%02d:%02d", {t.year, t.month, t.day, t.hour, t.minute, t.second});
 }
+
+} // namespace Install

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace Install {
+
 class CInstallationRecords {
 public:
     // Registry record, then the settings files (at installation success).
@@ -31,3 +33,5 @@ std::wstring GetDataFolder();
 
 // "%d-%02d-%02d %02d:%02d:%02d" of the local time.
 std::wstring FormatUpdateTime();
+
+} // namespace Install

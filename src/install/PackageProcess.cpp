@@ -1,5 +1,6 @@
 #include "install/PackageProcess.h"
 
+#include <csignal>
 #include <system_error>
 
 #include "platform/Clock.h"
@@ -10,6 +11,8 @@
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 namespace {
 
 // How long one wait lasts before the reader looks at the child and the stop request again.
@@ -17,37 +20,43 @@ constexpr int kSliceMs = 50;
 
 // A downloaded package or a copied uninstaller has no executable bit. Only a path is
 // touched: a bare name is looked up on PATH and is not ours to change.
-void MakeProgramExecutable(std::wstring_view commandLine)
+void MakeProgramExecutable(const std::wstring& program)
 {
-    const auto args = platform::SplitCommandLine(commandLine);
-    if (args.empty() || args[0].find(L'/') == std::wstring::npos) return;
+    if (program.find(L'/') == std::wstring::npos) return;
     std::error_code error;
-    if (!platform::MakeExecutable(Utils::WideToMultiByte(args[0], Utils::CP_ACP), error))
-        LOG_LINE(L"cannot make %s executable: %s", args[0],
-                 Utils::MultiByteToWide(error.message(), Utils::CP_ACP));
+    if (!platform::MakeExecutable(Utils::WideToMultiByte(program, Utils::CP_ACP), error))
+        LOG_LINE(L"cannot make %s executable: %s", program, Utils::MultiByteToWide(error.message(), Utils::CP_ACP));
 }
 
 } // namespace
 
-CPackageProcess::CPackageProcess(const std::atomic<bool>& stop) : stop_(stop) {}
+CPackageProcess::CPackageProcess(const std::atomic<bool>& stop, const std::atomic<int>& stopSignal)
+    : stop_(stop), stopSignal_(stopSignal)
+{
+}
 
 CPackageProcess::~CPackageProcess()
 {
     if (child_ && !HasEnded()) End();
 }
 
-bool CPackageProcess::Launch(std::wstring_view commandLine)
+bool CPackageProcess::Launch(const std::wstring& program, const std::vector<std::wstring>& arguments)
 {
     try {
         auto child = std::make_unique<Utils::ChildProcess>();
-        MakeProgramExecutable(commandLine);
-        child->Launch(commandLine);
+        MakeProgramExecutable(program);
+        child->Launch(program, arguments, true);
         child_ = std::move(child);
         return true;
     } catch (const Utils::Exception&) {
-        LOG_LINE(L"cannot start: %s", std::wstring(commandLine));
+        LOG_LINE(L"cannot start: %s", platform::JoinCommandLine(program, arguments));
         return false;
     }
+}
+
+const std::wstring& CPackageProcess::CommandLine() const
+{
+    return child_->CommandLine();
 }
 
 std::optional<std::string> CPackageProcess::ReadChunk()
@@ -91,6 +100,16 @@ bool CPackageProcess::HasEnded()
     return child_->TryGetExitCode().has_value();
 }
 
+int CPackageProcess::ExitCode()
+{
+    return child_->TryGetExitCode().value_or(-1);
+}
+
+int CPackageProcess::TerminatingSignal() const
+{
+    return child_->TerminatingSignal();
+}
+
 void CPackageProcess::WaitUntilEnded()
 {
     while (!HasEnded()) {
@@ -118,8 +137,12 @@ std::optional<std::string> CPackageProcess::ReadOnce()
 void CPackageProcess::End()
 {
     LOG_LINE(L"ending child %d", child_->ProcessId());
-    child_->Terminate();
-    if (child_->WaitForExit(kStopGraceMs)) return;
-    child_->Kill();
+    const int signal = stopSignal_.load();
+    child_->Signal(signal != 0 ? signal : SIGTERM);
+    if (!child_->WaitForExit(kStopGraceMs)) child_->Signal(SIGKILL);
     child_->WaitForExit(-1);
+    // What the child started goes with it: it would go on installing with no one reading.
+    child_->Signal(SIGKILL);
 }
+
+} // namespace Install

@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "utils/ChildProcess.h"
+
+namespace Install {
 
 class CPackageProcess {
 public:
@@ -22,8 +25,9 @@ public:
     // How long a child asked to stop has to end before it is killed.
     static constexpr int kStopGraceMs = 2000;
 
-    // `stop` is the owner's request to end the child early.
-    explicit CPackageProcess(const std::atomic<bool>& stop);
+    // `stop` is the owner's request to end the child early; `stopSignal` the signal that
+    // asks the child to end then (0: SIGTERM).
+    CPackageProcess(const std::atomic<bool>& stop, const std::atomic<int>& stopSignal);
     // Ends a child that still runs.
     ~CPackageProcess();
     CPackageProcess(const CPackageProcess&) = delete;
@@ -32,7 +36,9 @@ public:
     // Gives the program (the command line's first argument) its executable bit, then
     // starts it hidden with its standard handles on pipes. False, logged, when it cannot
     // be started (missing file, no permission, a command line of 1024 characters or more).
-    bool Launch(std::wstring_view commandLine);
+    // The child leads a process group of its own, so that an ending reaches what it started.
+    bool Launch(const std::wstring& program, const std::vector<std::wstring>& arguments);
+    const std::wstring& CommandLine() const;
 
     // Waits until the child writes, closes its output or ends, or a stop is requested;
     // then reads at most one chunk. Nothing when no bytes were read.
@@ -43,16 +49,23 @@ public:
     void Pause(int ms);
 
     bool HasEnded();
+    // Once ended: the exit code (128 + the signal for a signal) and the signal, 0 when it
+    // exited by itself.
+    int ExitCode();
+    int TerminatingSignal() const;
     // Waits without time limit for the child to end, throwing away what it still writes
     // (a child blocked on a full pipe would never end); ends the child on a stop request.
     void WaitUntilEnded();
 
 private:
     std::optional<std::string> ReadOnce();
-    // SIGTERM, then SIGKILL when the grace has passed.
+    // The stop signal to the child's group, then SIGKILL when the grace has passed.
     void End();
 
     const std::atomic<bool>& stop_;
+    const std::atomic<int>& stopSignal_;
     std::unique_ptr<Utils::ChildProcess> child_;
     bool outputClosed_ = false;
 };
+
+} // namespace Install

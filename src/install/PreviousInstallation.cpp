@@ -8,6 +8,8 @@
 #include "utils/ProcessUtils.h"
 #include "utils/Registry.h"
 
+namespace Install {
+
 namespace fs = std::filesystem;
 
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name)
@@ -83,3 +85,5 @@ bool IsUninstallerCopyRunning()
 {
     return Utils::FindProcessIdByName(kUninstallerCopyName) != 0;
 }
+
+} // namespace Install

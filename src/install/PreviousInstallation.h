@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace Install {
+
 // The uninstaller file an installation leaves in its directory.
 inline constexpr std::wstring_view kUninstallerFileName = L"uninst.ep";
 // The product's program, and the name an uninstaller copy runs under.
@@ -47,3 +49,5 @@ std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 
 bool IsProductRunning();
 bool IsUninstallerCopyRunning();
+
+} // namespace Install

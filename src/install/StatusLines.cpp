@@ -8,6 +8,8 @@
 #include "platform/CodePage.h"
 #include "utils/StringUtils.h"
 
+namespace Install {
+
 namespace StatusLines {
 namespace {
 
@@ -113,3 +115,5 @@ unsigned PackageCodePage(std::wstring_view value)
 }
 
 } // namespace StatusLines
+
+} // namespace Install

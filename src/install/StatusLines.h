@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Install {
 
 namespace StatusLines {
 
@@ -31,6 +34,27 @@ int ParseChunk(std::wstring_view chunk, const std::function<int(std::wstring_vie
 // What follows `key` when `line` begins with it; nothing otherwise.
 std::optional<std::wstring_view> ValueAfterKey(std::wstring_view line, std::wstring_view key);
 
+// One key of a runner's table: the event its line sends (when it sends one) and what the
+// line does with its value; `apply` returns what the line means (0, 1 or 1000, as for
+// ParseChunk).
+template <typename Runner>
+struct KeyRule {
+    std::wstring_view key;
+    int32_t code;
+    int (*apply)(Runner& runner, int32_t code, std::wstring_view value);
+};
+
+// Applies the rule of the first key in `table` that `line` begins with, so that the
+// table's order is the order in which keys are tried (one key may begin another). 0 when
+// no key matches.
+template <typename Runner>
+int ApplyFirstMatchingKey(Runner& runner, std::wstring_view line, std::span<const KeyRule<Runner>> table)
+{
+    for (const KeyRule<Runner>& rule : table)
+        if (auto value = ValueAfterKey(line, rule.key)) return rule.apply(runner, rule.code, *value);
+    return 0;
+}
+
 // The value as text: empty when it is longer than kMaxTextValue.
 std::wstring TextValue(std::wstring_view value);
 // The text value without leading and trailing white space (a trailing CR included).
@@ -45,3 +69,5 @@ uint32_t UnsignedValue(std::wstring_view value);
 unsigned PackageCodePage(std::wstring_view value);
 
 } // namespace StatusLines
+
+} // namespace Install

@@ -3,6 +3,8 @@
 #include "install/PackageProcess.h"
 #include "utils/Log.h"
 
+namespace Install {
+
 CStatusRunner::CStatusRunner(InstallEventCallback callback) : callback_(std::move(callback)) {}
 
 CStatusRunner::~CStatusRunner()
@@ -43,23 +45,36 @@ void CStatusRunner::StopAndJoin()
     thread_.reset();
 }
 
-void CStatusRunner::RunChild(const std::wstring& commandLine, int32_t failCode, int32_t successCode,
-                             const std::function<bool(CPackageProcess& child)>& readOutput)
+void CStatusRunner::Interrupt(int signalNumber)
 {
-    bool finalSuccess = false;
+    stopSignal_.store(signalNumber);
+    StopAndJoin();
+}
+
+void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                             int32_t failCode, int32_t successCode,
+                             const std::function<bool(CPackageProcess& child)>& readOutput, const EndJudge& judgeEnd)
+{
+    bool noFinalLine = false;
+    std::wstring failure;
     {
-        CPackageProcess child(stop_);
-        if (!child.Launch(commandLine)) {
+        CPackageProcess child(stop_, stopSignal_);
+        if (!child.Launch(program, arguments)) {
             Emit(failCode, 2);
             return;
         }
-        finalSuccess = readOutput(child);
+        noFinalLine = readOutput(child);
         child.WaitUntilEnded();
+        if (noFinalLine && judgeEnd && !StopRequested()) failure = judgeEnd(child.ExitCode(), child.TerminatingSignal());
     }
-    if (finalSuccess) Emit(successCode, 1);
+    if (!noFinalLine) return;
+    if (failure.empty()) Emit(successCode, 1);
+    else Emit(failCode, 1000, failure.c_str());
 }
 
 void CStatusRunner::Emit(int32_t code, double value, const wchar_t* text)
 {
     if (!StopRequested() && callback_) callback_(code, value, text);
 }
+
+} // namespace Install

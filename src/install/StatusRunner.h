@@ -11,9 +11,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
+
+namespace Install {
 
 class CPackageProcess;
 
@@ -37,15 +40,29 @@ protected:
     bool StartRun(const wchar_t* threadName, const std::function<void()>& prepare, std::function<void()> body);
     // Asks the run to end its child and send nothing more, then waits for its thread.
     void StopAndJoin();
+
+public:
+    // Passes `signalNumber` to the child's process group, gives it a bounded time to end
+    // (then kills it), and waits for the run's thread; the run sends nothing more.
+    void Interrupt(int signalNumber);
+
+protected:
     bool StopRequested() const { return stop_.load(); }
 
     static const wchar_t* BoolText(bool value) { return value ? L"true" : L"false"; }
 
-    // Starts the child, lets `readOutput` read it (true: no final line came), waits for
-    // the child's end and releases it; then sends `successCode` with value 1 when no final
-    // line came. A child that cannot start gives `failCode` with value 2.
-    void RunChild(const std::wstring& commandLine, int32_t failCode, int32_t successCode,
-                  const std::function<bool(CPackageProcess& child)>& readOutput);
+    // How a child that wrote no final line ended, when that is a failure: empty for a
+    // success, else the words for the failure event.
+    using EndJudge = std::function<std::wstring(int exitCode, int signalNumber)>;
+
+    // Starts `program` with exactly `arguments`, lets `readOutput` read it (true: no final
+    // line came), waits for the child's end and releases it. When no final line came, the
+    // child's end decides through `judgeEnd` (none: always a success): `successCode` with
+    // value 1, or `failCode` with value 1000 and the judge's words. A child that cannot
+    // start gives `failCode` with value 2. The command line that was used is kept.
+    void RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t failCode,
+                  int32_t successCode, const std::function<bool(CPackageProcess& child)>& readOutput,
+                  const EndJudge& judgeEnd);
 
     // Sends an event; nothing once a stop was requested.
     void Emit(int32_t code, double value, const wchar_t* text = L"");
@@ -53,5 +70,8 @@ protected:
 private:
     InstallEventCallback callback_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> stopSignal_{0};
     std::unique_ptr<Utils::Thread> thread_;
 };
+
+} // namespace Install

@@ -22,18 +22,9 @@ size_t ReadProgramName(std::wstring_view line, std::wstring& out)
     return i;
 }
 
-} // namespace
-
-std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
+void AppendArguments(std::wstring_view line, size_t i, std::vector<std::wstring>& args)
 {
-    std::vector<std::wstring> args;
-    if (line.empty()) return args;
-
     std::wstring current;
-    size_t i = ReadProgramName(line, current);
-    args.push_back(std::move(current));
-    current.clear();
-
     bool inQuotes = false;
     bool haveArgument = false;
     while (i < line.size()) {
@@ -78,7 +69,68 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
         ++i;
     }
     if (haveArgument) args.push_back(std::move(current));
+}
+
+bool NeedsQuotes(std::wstring_view argument)
+{
+    return argument.empty() || argument.find_first_of(L" \t\"") != std::wstring_view::npos;
+}
+
+} // namespace
+
+std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
+{
+    std::vector<std::wstring> args;
+    if (line.empty()) return args;
+
+    std::wstring program;
+    const size_t i = ReadProgramName(line, program);
+    args.push_back(std::move(program));
+    AppendArguments(line, i, args);
     return args;
+}
+
+std::vector<std::wstring> SplitArguments(std::wstring_view text)
+{
+    std::vector<std::wstring> args;
+    AppendArguments(text, 0, args);
+    return args;
+}
+
+std::wstring JoinArguments(const std::vector<std::wstring>& arguments)
+{
+    std::wstring line;
+    for (const std::wstring& argument : arguments) {
+        if (!line.empty()) line += L' ';
+        // Backslashes mean themselves unless a quote follows them, so outside quotes they
+        // need nothing.
+        if (!NeedsQuotes(argument)) {
+            line += argument;
+            continue;
+        }
+        line += L'"';
+        size_t slashes = 0;
+        for (const wchar_t c : argument) {
+            if (c == L'\\') {
+                ++slashes;
+                continue;
+            }
+            // Backslashes before a quote are doubled, and one more makes the quote literal.
+            line.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+            slashes = 0;
+            line += c;
+        }
+        line.append(2 * slashes, L'\\'); // so that the closing quote still closes
+        line += L'"';
+    }
+    return line;
+}
+
+std::wstring JoinCommandLine(const std::wstring& program, const std::vector<std::wstring>& arguments)
+{
+    std::wstring line = L"\"" + program + L"\"";
+    if (!arguments.empty()) line += L" " + JoinArguments(arguments);
+    return line;
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +26,11 @@ int DecodeStatus(int status)
     return -1;
 }
 
+int SignalOf(int status)
+{
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 std::vector<char*> MakeArgv(const std::vector<std::string>& argv)
 {
     std::vector<char*> out;
@@ -40,16 +48,62 @@ public:
     {
         if (from >= 0) ::posix_spawn_file_actions_adddup2(&actions_, from, to);
     }
+    void OpenNull(int fd, int flags) { ::posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", flags, 0); }
+    void ChangeDirectory(const std::string& path) { ::posix_spawn_file_actions_addchdir_np(&actions_, path.c_str()); }
     posix_spawn_file_actions_t* Get() { return &actions_; }
 
 private:
     posix_spawn_file_actions_t actions_;
 };
 
+// What we ignore or block (a broken pipe, the signals our own threads use) is our business:
+// a child inherits both through exec, and a child that ignores SIGPIPE spins when its
+// reader is gone. Every child starts with default dispositions and nothing blocked.
+class SpawnAttributes {
+public:
+    explicit SpawnAttributes(bool ownProcessGroup, bool ownSession = false)
+    {
+        ::posix_spawnattr_init(&attributes_);
+        // Every bit, not sigfillset: that leaves out the two real-time signals the C library
+        // keeps for its threads, and posix_spawn then hands them to the child as ignored.
+        sigset_t all;
+        std::memset(&all, 0xFF, sizeof all);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::posix_spawnattr_setsigdefault(&attributes_, &all);
+        ::posix_spawnattr_setsigmask(&attributes_, &none);
+        short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+        if (ownProcessGroup) {
+            ::posix_spawnattr_setpgroup(&attributes_, 0);
+            flags |= POSIX_SPAWN_SETPGROUP;
+        }
+        if (ownSession) flags |= POSIX_SPAWN_SETSID;
+        ::posix_spawnattr_setflags(&attributes_, flags);
+    }
+    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+// argv[0] searched on PATH when it has no '/'; the posix_spawn error number, 0 when started.
+int StartChild(const std::vector<std::string>& argv, SpawnActions& actions, const SpawnAttributes& attributes,
+               pid_t& pid)
+{
+    auto args = MakeArgv(argv);
+    const bool searchPath = argv[0].find('/') == std::string::npos;
+    return searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ)
+                      : ::posix_spawn(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
+}
+
 } // namespace
 
 Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exitCode_(std::move(other.exitCode_))
+    : pid_(std::exchange(other.pid_, -1)), ownGroup_(other.ownGroup_), exitCode_(std::move(other.exitCode_)),
+      signal_(other.signal_)
 {
 }
 
@@ -57,7 +111,9 @@ Process& Process::operator=(Process&& other) noexcept
 {
     if (this != &other) {
         pid_ = std::exchange(other.pid_, -1);
+        ownGroup_ = other.ownGroup_;
         exitCode_ = std::move(other.exitCode_);
+        signal_ = other.signal_;
     }
     return *this;
 }
@@ -68,7 +124,7 @@ Process::~Process()
 }
 
 std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
-                                      int stderrFd, std::error_code& error)
+                                      int stderrFd, std::error_code& error, bool ownProcessGroup)
 {
     error.clear();
     if (argv.empty() || argv[0].empty()) {
@@ -80,16 +136,16 @@ std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int 
     actions.Dup(stdoutFd, STDOUT_FILENO);
     actions.Dup(stderrFd, STDERR_FILENO);
 
-    auto args = MakeArgv(argv);
+    const SpawnAttributes attributes(ownProcessGroup);
     pid_t pid = -1;
-    const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? ::posix_spawnp(&pid, args[0], actions.Get(), nullptr, args.data(), environ)
-                              : ::posix_spawn(&pid, args[0], actions.Get(), nullptr, args.data(), environ);
+    const int rc = StartChild(argv, actions, attributes, pid);
     if (rc != 0) {
         error = std::error_code(rc, std::generic_category());
         return std::nullopt;
     }
-    return Process(pid);
+    Process process(pid);
+    process.ownGroup_ = ownProcessGroup;
+    return process;
 }
 
 std::optional<int> Process::TryGetExitCode()
@@ -100,7 +156,7 @@ std::optional<int> Process::TryGetExitCode()
     do {
         r = ::waitpid(pid_, &status, WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == pid_) exitCode_ = DecodeStatus(status);
+    if (r == pid_) Record(status);
     else if (r < 0) exitCode_ = -1; // not our child any more: treat it as ended
     return exitCode_;
 }
@@ -111,7 +167,7 @@ std::optional<int> Process::WaitForExit(int timeoutMs)
         while (!exitCode_ && pid_ > 0) {
             int status = 0;
             const pid_t r = ::waitpid(pid_, &status, 0);
-            if (r == pid_) exitCode_ = DecodeStatus(status);
+            if (r == pid_) Record(status);
             else if (r < 0 && errno != EINTR) exitCode_ = -1;
         }
         return exitCode_;
@@ -124,6 +180,20 @@ std::optional<int> Process::WaitForExit(int timeoutMs)
     return exitCode_;
 }
 
+void Process::Record(int status)
+{
+    exitCode_ = DecodeStatus(status);
+    signal_ = SignalOf(status);
+}
+
+void Process::Signal(int signalNumber)
+{
+    if (pid_ <= 0) return;
+    // The group outlives its leader: grandchildren the package started still get it.
+    if (ownGroup_) ::kill(-pid_, signalNumber);
+    else if (!TryGetExitCode()) ::kill(pid_, signalNumber);
+}
+
 void Process::Terminate()
 {
     if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGTERM);
@@ -134,15 +204,49 @@ void Process::Kill()
     if (pid_ > 0 && !TryGetExitCode()) ::kill(pid_, SIGKILL);
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv)
+std::string SignalName(int signalNumber)
 {
-    // Double spawn through ourselves is not needed: a child we never wait for is reaped
-    // by a helper thread, so it leaves no zombie behind.
-    std::error_code error;
-    auto process = Process::Spawn(argv, -1, -1, -1, error);
-    if (!process) return false;
-    std::thread([p = std::move(*process)]() mutable { p.WaitForExit(-1); }).detach();
+    if (const char* abbreviation = ::sigabbrev_np(signalNumber)) return std::string("SIG") + abbreviation;
+    return std::to_string(signalNumber);
+}
+
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory)
+{
+    if (argv.empty() || argv[0].empty()) return false;
+    SpawnActions actions;
+    actions.OpenNull(STDIN_FILENO, O_RDONLY);
+    actions.OpenNull(STDOUT_FILENO, O_WRONLY);
+    actions.OpenNull(STDERR_FILENO, O_WRONLY);
+    if (!workingDirectory.empty()) actions.ChangeDirectory(workingDirectory);
+    const SpawnAttributes attributes(false, true);
+    pid_t pid = -1;
+    const int rc = StartChild(argv, actions, attributes, pid);
+    if (rc != 0) return false;
+    // A child we never wait for is reaped by a helper thread, so it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
+}
+
+std::string FindProgram(const std::string& name, const std::string& searchPath)
+{
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return name;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        // An empty entry means the current directory, as the shell reads PATH.
+        const std::string directory = end > start ? searchPath.substr(start, end - start) : std::string(".");
+        const std::string candidate = directory + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end >= searchPath.size()) return {};
+        start = end + 1;
+    }
 }
 
 bool MakeExecutable(const std::string& path, std::error_code& error)

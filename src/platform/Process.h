@@ -20,9 +20,12 @@ public:
 
     // Starts argv[0] (searched on PATH when it has no '/') with the given descriptors as its
     // standard input, output and error (-1 keeps ours). Every other descriptor of ours is
-    // close-on-exec. Returns the error when the program cannot be started.
+    // close-on-exec. The child starts with default signal dispositions and an empty signal
+    // mask; with `ownProcessGroup` it leads a process group of its own, so that a signal can
+    // reach it and everything it starts, and the terminal's Ctrl-C reaches only us. Returns
+    // the error when the program cannot be started.
     static std::optional<Process> Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
-                                        int stderrFd, std::error_code& error);
+                                        int stderrFd, std::error_code& error, bool ownProcessGroup = false);
 
     int Id() const { return pid_; }
     bool IsValid() const { return pid_ > 0; }
@@ -32,18 +35,37 @@ public:
     std::optional<int> TryGetExitCode();
     // Waits for the child to end, at most `timeoutMs` milliseconds (negative: no limit).
     std::optional<int> WaitForExit(int timeoutMs);
+    // The signal that ended the child; 0 while it runs or when it exited by itself.
+    int TerminatingSignal() const { return signal_; }
+
+    // Sends a signal to the child, or to its whole process group when it leads one.
+    void Signal(int signalNumber);
 
     void Terminate(); // SIGTERM
     void Kill();      // SIGKILL
 
 private:
     explicit Process(int pid) : pid_(pid) {}
+    void Record(int waitStatus);
     int pid_ = -1;
+    bool ownGroup_ = false;
     std::optional<int> exitCode_;
+    int signal_ = 0;
 };
 
-// Starts a program detached from us (we never wait for it); false when it cannot start.
-bool SpawnDetached(const std::vector<std::string>& argv);
+// "SIGKILL" for 9; the number for a signal without a name.
+std::string SignalName(int signalNumber);
+
+// Starts a program detached from us: in a session of its own (our terminal's signals and
+// our process group's end do not reach it), standard handles on /dev/null (no pipe of ours
+// is held open by it), default signal dispositions, in `workingDirectory` when not empty.
+// We never wait for it; false when it cannot start.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory = {});
+
+// The program a command name runs: a name with a '/' as it is, otherwise the first
+// executable file of that name in the directories of `searchPath` (a PATH value); empty
+// when there is none.
+std::string FindProgram(const std::string& name, const std::string& searchPath);
 
 // Adds the owner's execute permission (and group/other where they may read) to a file.
 bool MakeExecutable(const std::string& path, std::error_code& error);

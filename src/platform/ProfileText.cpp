@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/Utf16Text.h"
 
 namespace platform {
 namespace {
@@ -182,6 +183,7 @@ std::string_view LineEndOf(const std::vector<Line>& lines)
 
 std::optional<std::wstring> FindProfileValue(std::string_view text, std::wstring_view section, std::wstring_view key)
 {
+    if (const auto order = Utf16ByteOrderMark(text)) return FindProfileValue(Utf16ToUtf8(text, *order), section, key);
     const KeyPlace place = Locate(SplitLines(text, BodyStart(text)), TrimBlanks(section), TrimBlanks(key));
     if (!place.key) return std::nullopt;
     return WithoutQuotes(place.value);
@@ -191,6 +193,12 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::wstring_v
                                            std::wstring_view value)
 {
     if (!CanWrite(section, key, value)) return std::nullopt;
+    // A UTF-16 file stays UTF-16, in its own byte order.
+    if (const auto order = Utf16ByteOrderMark(text)) {
+        const auto changed = SetProfileValue(Utf16ToUtf8(text, *order), section, key, value);
+        if (!changed) return std::nullopt;
+        return Utf8ToUtf16(*changed, *order);
+    }
     const auto sectionBytes = EncodeCodePage(section, 65001);
     const auto keyLine = EncodeCodePage(std::wstring(key) + L"=" + std::wstring(value), 65001);
     if (!sectionBytes || !keyLine) return std::nullopt;

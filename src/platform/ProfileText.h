@@ -8,7 +8,9 @@
 //     matching key win;
 //   - a value wrapped in a pair of the same quotes (" or ') loses them;
 //   - the text is UTF-8, with or without a byte order mark; bytes that are not UTF-8
-//     read as U+FFFD and are kept as they are when the text is changed.
+//     read as U+FFFD and are kept as they are when the text is changed;
+//   - a text that starts with a UTF-16 byte order mark (either order) is UTF-16 and is
+//     read the same way; changed, it stays UTF-16 in its byte order.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -52,20 +55,78 @@ std::filesystem::path ProgramFilesFolder()
 bool EnsurePrivateFolder(const std::filesystem::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return PrivateFolderProblem(folder).empty();
+}
+
+std::string PrivateFolderProblem(const std::filesystem::path& folder)
+{
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    return (st.st_mode & 0077) == 0;
+    if (::lstat(folder.c_str(), &st) != 0) return folder.string() + " cannot be read: " + std::strerror(errno);
+    if (S_ISLNK(st.st_mode)) return folder.string() + " is a symbolic link";
+    if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
+    if (st.st_uid != ::geteuid()) return folder.string() + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if ((st.st_mode & 0077) != 0) return folder.string() + " is open to other users";
+    return {};
+}
+
+namespace {
+
+std::string UserFolderName()
+{
+    return "tessaly-" + std::to_string(::geteuid());
+}
+
+// The fresh folders made in place of taken ones, one per taken path, so that every user in
+// this process (the lock, the temporary files) finds the same one.
+std::filesystem::path FreshFolderFor(const std::filesystem::path& taken)
+{
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::filesystem::path> fresh;
+    const std::lock_guard lock(mutex);
+    if (auto found = fresh.find(taken); found != fresh.end() && PrivateFolderProblem(found->second).empty())
+        return found->second;
+    std::string pattern = taken.string() + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return fresh[taken] = pattern;
+}
+
+PrivateFolder PrivateFolderIn(const std::filesystem::path& base)
+{
+    const std::filesystem::path folder = base / UserFolderName();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {{}, folder.string() + " cannot be created: " + std::strerror(errno)};
+    std::string problem = PrivateFolderProblem(folder);
+    if (problem.empty()) return {folder, {}};
+    // Nothing in a taken folder is ours to use or to remove; another one next to it is.
+    const std::filesystem::path fresh = FreshFolderFor(folder);
+    if (fresh.empty()) return {{}, problem + "; no other private folder can be created"};
+    return {fresh, problem + "; using " + fresh.string() + " instead"};
+}
+
+} // namespace
+
+PrivateFolder FindPrivateRuntimeFolder()
+{
+    if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty() && EnsurePrivateFolder(runtime))
+        return {runtime, {}};
+    auto base = FromEnvironment("TMPDIR");
+    if (base.empty()) base = "/tmp";
+    return PrivateFolderIn(base);
 }
 
 std::filesystem::path PrivateRuntimeFolder()
 {
+    return FindPrivateRuntimeFolder().path;
+}
+
+PrivateFolder FindInstanceLockFolder()
+{
     if (auto runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty() && EnsurePrivateFolder(runtime))
-        return runtime;
-    auto base = FromEnvironment("TMPDIR");
-    if (base.empty()) base = "/tmp";
-    auto folder = base / ("tessaly-" + std::to_string(::geteuid()));
-    return EnsurePrivateFolder(folder) ? folder : std::filesystem::path();
+        return {runtime, {}};
+    // The session's runtime folder exists whether or not this shell was told about it.
+    const std::filesystem::path session = "/run/user/" + std::to_string(::geteuid());
+    if (PrivateFolderProblem(session).empty()) return {session, {}};
+    return PrivateFolderIn("/tmp");
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/window/WindowOutline.h"
+
 namespace {
 
 uint32_t PremultipliedPixel(uint32_t color, uint32_t alpha)
@@ -78,15 +80,11 @@ std::vector<ShadowSpan> OutlineSpans(int width, int height, const std::function<
 
 std::function<bool(int x, int y)> RoundRectRegion(int width, int height, int cx, int cy)
 {
-    const double rx = std::min(cx, width) / 2.0, ry = std::min(cy, height) / 2.0;
-    return [=](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        if (rx <= 0 || ry <= 0) return true;
-        const double px = x + 0.5, py = y + 0.5;
-        const double ex = px < rx ? rx : px > width - rx ? width - rx : px;
-        const double ey = py < ry ? ry : py > height - ry ? height - ry : py;
-        const double dx = (px - ex) / rx, dy = (py - ey) / ry;
-        return dx * dx + dy * dy <= 1.0;
+    // The rows the window layer gives a window with these corners, so that the shadow is cut
+    // out exactly where the window is.
+    return [rows = platform::RoundedOutline(width, height, cx, cy)](int x, int y) {
+        if (y < 0 || y >= static_cast<int>(rows.size())) return false;
+        return x >= rows[static_cast<size_t>(y)].start && x < rows[static_cast<size_t>(y)].end;
     };
 }
 

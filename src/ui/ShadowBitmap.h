@@ -18,7 +18,7 @@ struct ShadowSpan {
 std::vector<ShadowSpan> OutlineSpans(int width, int height, const std::function<bool(int x, int y)>& inRegion);
 
 // The window region of a frame with rounded corners of ellipse size cx by cy (0 for square
-// corners): a pixel is inside when its centre is inside the rounded rectangle.
+// corners), as the window layer shapes such a window.
 std::function<bool(int x, int y)> RoundRectRegion(int width, int height, int cx, int cy);
 
 struct ShadowParameters {

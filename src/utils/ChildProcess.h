@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Process.h"
 #include "utils/Pipe.h"
@@ -25,6 +26,10 @@ public:
     // or the program cannot be started. Afterwards only our ends of the pipes are open, so
     // reading the output ends when the child and its descendants have closed theirs.
     void Launch(std::wstring_view commandLine);
+    // Starts `program` with exactly `arguments`, each reaching the child as the token it
+    // is, whatever it holds. The command line kept for the log is the program quoted and
+    // the arguments joined by the Windows rules; the same limit of 1024 characters holds.
+    void Launch(const std::wstring& program, const std::vector<std::wstring>& arguments, bool ownProcessGroup);
 
     // Reads what the child wrote to its standard output: the count, 0 at end, -1 on error.
     long ReadOutput(char* buffer, unsigned long size);
@@ -35,6 +40,9 @@ public:
     void Terminate() { process_.Terminate(); }
     void Kill() { process_.Kill(); }
     int ProcessId() const { return process_.Id(); }
+    int TerminatingSignal() const { return process_.TerminatingSignal(); }
+    // To the child, or to its process group when it leads one.
+    void Signal(int signalNumber) { process_.Signal(signalNumber); }
     const std::wstring& CommandLine() const { return commandLine_; }
 
     Pipe& ErrPipe() { return errPipe_; }
@@ -42,6 +50,8 @@ public:
     Pipe& InPipe() { return inPipe_; }
 
 private:
+    void Start(const std::vector<std::string>& argv, bool ownProcessGroup);
+
     std::wstring commandLine_;
     Pipe errPipe_;
     Pipe outPipe_;

@@ -99,6 +99,14 @@ std::wstring QualifiedFunctionName(std::string_view pretty)
         name.append(pretty.substr(rest, end - rest));
         i = end;
     }
+    // The download, install and app layers' namespaces only organise the code: the log
+    // names their classes as it always has ("CCurlDownloader::dlThreadFun").
+    for (std::string_view layer : {"Download::", "Install::", "App::"}) {
+        if (name.starts_with(layer)) {
+            name.erase(0, layer.size());
+            break;
+        }
+    }
     return std::wstring(name.begin(), name.end());
 }
 

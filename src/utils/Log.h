@@ -31,7 +31,8 @@ std::wstring MakeLogLineFormat(std::wstring_view messageFormat);
 
 // "CurlClient::Start" from the compiler's full function signature
 // ("int CurlClient::Start(bool)"): no return type, no parameters, no qualifiers. In a
-// lambda it is the enclosing function's name followed by the lambda's designation.
+// lambda it is the enclosing function's name followed by the lambda's designation. The
+// namespace of the download, install or app layer is left out.
 std::wstring QualifiedFunctionName(std::string_view prettyFunction);
 
 // Ids printed in the prefix: this process and the calling thread.

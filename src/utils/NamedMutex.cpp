@@ -8,12 +8,13 @@ namespace Utils {
 void NamedMutex::Acquire()
 {
     if (IsHeld()) return;
-    const auto folder = platform::PrivateRuntimeFolder();
-    if (folder.empty()) return;
+    const platform::PrivateFolder folder = platform::FindInstanceLockFolder();
+    problem_ = folder.problem;
+    if (folder.path.empty()) return;
     std::string fileName = WideToMultiByte(L"D1A547DB89C0BC61_" + name_, CP_UTF8);
     for (char& c : fileName)
         if (c == '/') c = '_';
-    lock_.TryLock(folder / (fileName + ".lock"));
+    lock_.TryLock(folder.path / (fileName + ".lock"));
 }
 
 } // namespace Utils

@@ -1,7 +1,7 @@
 #pragma once
-// A mutex shared by all processes of the user, named "D1A547DB89C0BC61_" + name. It keeps
-// one installer instance: a second Acquire, in this or another process, holds nothing.
-// A holder that ends, even by a crash, releases it.
+// A mutex shared by all processes of the user on this machine, named "D1A547DB89C0BC61_" +
+// name. It keeps one installer instance: a second Acquire, in this or another process,
+// holds nothing. A holder that ends, even by a crash, releases it.
 
 #include <string>
 
@@ -20,9 +20,13 @@ public:
     void Acquire();
     void Release() { lock_.Unlock(); }
     bool IsHeld() const { return lock_.IsHeld(); }
+    // What was wrong with the lock's usual folder at the last Acquire, in one line; empty
+    // when nothing was.
+    const std::string& Problem() const { return problem_; }
 
 private:
     std::wstring name_;
+    std::string problem_;
     platform::FileLock lock_;
 };
 

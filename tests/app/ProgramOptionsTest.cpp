@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ProgramOptions.h"
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
+
+using namespace App;
 
 using testing::HasSubstr;
 

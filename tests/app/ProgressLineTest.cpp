@@ -4,6 +4,8 @@
 #include "app/ProgressLine.h"
 #include "app/ProgressStates.h"
 
+using namespace App;
+
 namespace {
 
 using testing_support::MB;

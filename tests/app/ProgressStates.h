@@ -3,6 +3,8 @@
 
 #include "app/ProgressLine.h"
 
+using namespace App;
+
 namespace testing_support {
 
 inline constexpr uint64_t MB = 1000 * 1000;

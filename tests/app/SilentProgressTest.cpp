@@ -5,6 +5,8 @@
 #include "app/ProgressStates.h"
 #include "app/SilentProgress.h"
 
+using namespace App;
+
 namespace {
 
 using testing_support::At;

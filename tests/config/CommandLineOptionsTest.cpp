@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/config/CommandLineOptions.h"
+#include "config/CommandLineOptions.h"
 
 namespace {
 

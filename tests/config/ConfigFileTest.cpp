@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "app/config/CommandLineOptions.h"
-#include "app/config/ConfigFile.h"
-#include "config/TestFolders.h"
+#include "config/CommandLineOptions.h"
+#include "config/ConfigFile.h"
+#include "support/TestFolders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config/RouteResolution.h"
+#include "config/RouteResolution.h"
 
 namespace {
 

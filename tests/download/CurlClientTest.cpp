@@ -8,7 +8,9 @@
 #include "download/CurlClient.h"
 #include "download/support/FileSizeLimit.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 

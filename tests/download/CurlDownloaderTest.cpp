@@ -12,7 +12,9 @@
 #include "download/support/EventRecorder.h"
 #include "download/support/FileSizeLimit.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 

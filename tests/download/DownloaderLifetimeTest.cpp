@@ -9,7 +9,9 @@
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 

@@ -8,6 +8,8 @@
 #include "download/HeaderPattern.h"
 #include "download/ResponseHeaders.h"
 
+using namespace Download;
+
 namespace {
 
 TEST(RegexFindAllTest, PatternSyntax)

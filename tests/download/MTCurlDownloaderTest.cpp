@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/config/InstallerConfig.h"
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/FileSizeLimit.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 
@@ -20,15 +21,16 @@ constexpr int64_t kMiB = 1048576;
 
 class MTCurlDownloaderTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CMTCurlDownloader> MakeDownloader(const std::string& url)
+    std::unique_ptr<CMTCurlDownloader> MakeDownloader(const std::string& url, TransferOptions options = {})
     {
-        auto downloader = std::make_unique<CMTCurlDownloader>(events.Callback(), Wide(url), Target().wstring());
+        auto downloader =
+            std::make_unique<CMTCurlDownloader>(events.Callback(), Wide(url), Target().wstring(), std::move(options));
         events.RetryWith(downloader.get());
         return downloader;
     }
-    void RunToEnd(const std::string& url)
+    void RunToEnd(const std::string& url, TransferOptions options = {})
     {
-        auto downloader = MakeDownloader(url);
+        auto downloader = MakeDownloader(url, std::move(options));
         downloader->StartDownload();
         ASSERT_TRUE(events.WaitForEnd());
     }
@@ -97,9 +99,9 @@ TEST_F(MTCurlDownloaderTest, ARedirectLoopFailsAtOnce)
 
 TEST_F(MTCurlDownloaderTest, WithoutProbingThereIsNoDownload)
 {
-    InstallerConfig::Instance().ProbeRealUrl = false;
-    RunToEnd(server.AddPackage("pkg.bin", MakeContent(kMiB)));
-    InstallerConfig::Instance().ProbeRealUrl = true;
+    TransferOptions noProbe;
+    noProbe.probeRealUrl = false;
+    RunToEnd(server.AddPackage("pkg.bin", MakeContent(kMiB)), noProbe);
     EXPECT_EQ(events.Codes(), (std::vector<int32_t>{DL_CODE_START, DL_CODE_FAIL}));
 }
 

@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/config/InstallerConfig.h"
 #include "download/SystemHttpClient.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
 #include "download/support/TestCertificates.h"
 #include "download/support/TinyProxy.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 
@@ -144,10 +145,9 @@ TEST_F(SystemHttpClientTest, CertificatesAreVerifiedUnlessTurnedOff)
     EXPECT_FALSE(client.SendHttpRequest(L"GET"));
     EXPECT_TRUE(https.PageRequests("p").empty());
 
-    InstallerConfig::Instance().CaFile = certificates.caFile.wstring();
     client.Init(Wide(https.PageUrl("p")));
+    client.caFile = certificates.caFile.wstring();
     EXPECT_TRUE(client.SendHttpRequest(L"GET"));
-    InstallerConfig::Instance().CaFile.clear();
 
     client.Init(Wide(https.PageUrl("p")));
     client.requireValidSsl = false;

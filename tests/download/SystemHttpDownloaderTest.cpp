@@ -6,7 +6,9 @@
 #include "download/SystemHttpDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 

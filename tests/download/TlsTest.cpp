@@ -2,13 +2,14 @@
 // and accepted once its CA file is configured.
 #include <gtest/gtest.h>
 
-#include "app/config/InstallerConfig.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/support/EventRecorder.h"
 #include "download/support/LoopbackServer.h"
-#include "download/support/ScratchFolder.h"
+#include "download/support/DownloadFiles.h"
 #include "download/support/TestCertificates.h"
+
+using namespace Download;
 
 using namespace TestSupport;
 
@@ -18,13 +19,13 @@ template <typename Downloader>
 class TlsTest : public ::testing::Test {
 protected:
     TlsTest() : certificates(TestCertificates::Create(scratch.Path())), server(certificates) {}
-    ~TlsTest() override { InstallerConfig::Instance().CaFile.clear(); }
 
-    RecordedEvent Download(const std::string& content)
+    RecordedEvent Download(const std::string& content, TransferOptions options = {})
     {
         const std::string url = server.AddPackage("pkg.bin", content);
         EventRecorder events;
-        Downloader downloader(events.Callback(), std::wstring(url.begin(), url.end()), (scratch / "pkg.bin").wstring());
+        Downloader downloader(events.Callback(), std::wstring(url.begin(), url.end()), (scratch / "pkg.bin").wstring(),
+                              std::move(options));
         downloader.StartDownload();
         EXPECT_TRUE(events.WaitForEnd());
         return events.Last();
@@ -47,9 +48,9 @@ TYPED_TEST(TlsTest, AServerSignedByAnUnknownAuthorityIsRefused)
 
 TYPED_TEST(TlsTest, TheConfiguredCaFileIsTrusted)
 {
-    InstallerConfig::Instance().CaFile = this->certificates.caFile.wstring();
     const std::string content = MakeContent(1048576);
-    EXPECT_EQ(this->Download(content).code, DL_CODE_SUCCESS);
+    EXPECT_EQ(this->Download(content, TransferOptions{.caFile = this->certificates.caFile.wstring()}).code,
+              DL_CODE_SUCCESS);
     EXPECT_TRUE(ReadWholeFile(this->scratch / "pkg.bin") == content);
 }
 

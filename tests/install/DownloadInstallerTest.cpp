@@ -7,7 +7,6 @@
 #include <thread>
 #include <mutex>
 
-#include "app/config/InstallerConfig.h"
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
 #include "download/SystemHttpDownloader.h"
@@ -15,6 +14,9 @@
 #include "install/CDownloadInstaller.h"
 #include "support/FixturePackage.h"
 #include "support/UserEnvironment.h"
+
+using namespace Download;
+using namespace Install;
 
 namespace fs = std::filesystem;
 
@@ -90,9 +92,10 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
 {
     const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
     for (int type : {2, 3, 5}) {
-        InstallerConfig::Instance().DownloadType = type;
         SequenceRecorder events;
-        CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true);
+        InstallOptions options;
+        options.downloadType = type;
+        CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true, options);
         installer.SetInstallParameters(url, L"", L"", Dir(("type" + std::to_string(type)).c_str()), true, true, false, false, L"");
         installer.Start();
         ASSERT_TRUE(events.WaitForEnds(1));
@@ -102,7 +105,6 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
         else if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
         else EXPECT_NE(dynamic_cast<const CCurlDownloader*>(first), nullptr);
 
-        InstallerConfig::Instance().DownloadType = type == 3 ? 1 : 3; // too late to matter
         installer.Start();
         ASSERT_TRUE(events.WaitForEnds(2));
         EXPECT_EQ(installer.Downloader(), first);

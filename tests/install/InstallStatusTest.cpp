@@ -5,6 +5,8 @@
 #include "install/InfoEvent.h"
 #include "support/StderrCapture.h"
 
+using namespace Install;
+
 namespace {
 
 struct ParseCase {

@@ -8,6 +8,8 @@
 #include "support/UserEnvironment.h"
 #include "utils/Registry.h"
 
+using namespace Install;
+
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 

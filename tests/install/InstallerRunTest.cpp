@@ -7,9 +7,10 @@
 #include <sys/stat.h>
 
 #include "RunnerTestSupport.h"
-#include "app/config/InstallerConfig.h"
 #include "install/CInstaller.h"
 #include "install/InfoEvent.h"
+
+using namespace Install;
 
 namespace {
 
@@ -54,9 +55,14 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
         {"progress and success in one chunk, then exit",
          R"(chunk Progress=0.5\nState=Success\n)",
          {{IST_CODE_PROGRESS, 0.5, L""}, {IST_CODE_SUCCESS, 0, L""}}},
+        // Without a final line the way the package ended decides.
         {"progress only, non-zero exit",
          "chunk Progress=0.3\\n\nchunk Progress=0.6\\n\nexit 3\n",
-         {{IST_CODE_PROGRESS, 0.3, L""}, {IST_CODE_PROGRESS, 0.6, L""}, kEndedWithoutFinalLine}},
+         {{IST_CODE_PROGRESS, 0.3, L""}, {IST_CODE_PROGRESS, 0.6, L""},
+          {IST_CODE_FAIL, 1000, L"the package ended with exit code 3"}}},
+        {"a final success line decides alone, whatever the exit code",
+         "chunk State=Success\\n\nexit 3\n",
+         {{IST_CODE_SUCCESS, 0, L""}}},
         {"fail, then more output: nothing more is read",
          "chunk State=Fail\\n\nchunk Progress=0.9\\n\nchunk State=Success\\n\n",
          {{IST_CODE_FAIL, 0, L"安装包安装失败"}}},
@@ -88,7 +94,10 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
          {kEndedWithoutFinalLine}},
         {"ended by a signal",
          "chunk Progress=0.4\\n\nsignal KILL\n",
-         {{IST_CODE_PROGRESS, 0.4, L""}, kEndedWithoutFinalLine}},
+         {{IST_CODE_PROGRESS, 0.4, L""}, {IST_CODE_FAIL, 1000, L"the package ended by signal SIGKILL"}}},
+        {"exit code 128 + 9 is an exit code, not a signal",
+         "exit 137\n",
+         {{IST_CODE_FAIL, 1000, L"the package ended with exit code 137"}}},
         {"NUL ends a chunk",
          R"(chunk Progress=0.1\n\0State=Fail\n)",
          {{IST_CODE_PROGRESS, 0.1, L""}, kEndedWithoutFinalLine}},
@@ -121,20 +130,19 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
 TEST_F(InstallerRunTest, CommandLineHasItsPiecesInOrder)
 {
     FakeProgram package(PackagePath(), "");
-    InstallerConfig::Instance().InstCmd = L"-channel=\"web 7\" -x";
     const std::wstring installDir = (dir.Path() / "Tessaly").wstring();
     auto installer = MakeInstaller(installDir);
+    installer->installCommand = L"-channel=\"web 7\" -x";
     installer->adminAccount = true;
     installer->desktopShortcut = true;
     installer->language = L"en-US";
     installer->Start();
     installer->WaitUntilDone();
-    InstallerConfig::Instance().InstCmd.clear();
 
     EXPECT_EQ(installer->CommandLine(), PackageCommand() +
                                             L" /S -console=show -version=1.0.0 -adminact=true -authorizationact=true"
-                                            L" -dsc=true -ssc=false -inslang=\"en-US\" -channel=\"web 7\" -x"
-                                            L" -instdir=\"" + installDir + L"\" /D=" + installDir);
+                                            L" -dsc=true -ssc=false -inslang=en-US \"-channel=web 7\" -x"
+                                            L" -instdir=" + installDir + L" /D=" + installDir);
     const std::string dirText = std::filesystem::path(installDir).string();
     EXPECT_EQ(package.Arguments(),
               (std::vector<std::string>{PackagePath().string(), "/S", "-console=show", "-version=1.0.0",

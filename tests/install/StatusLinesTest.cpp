@@ -2,6 +2,8 @@
 
 #include "install/StatusLines.h"
 
+using namespace Install;
+
 using namespace StatusLines;
 
 TEST(StatusLines, SplitsChunksIntoLinesAtLineFeeds)

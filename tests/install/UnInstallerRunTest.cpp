@@ -9,6 +9,8 @@
 #include "install/CInstaller.h"
 #include "install/CUnInstaller.h"
 
+using namespace Install;
+
 namespace {
 
 const Event kStart{UNIST_CODE_START, 0, L""};
@@ -70,7 +72,7 @@ TEST(UnInstallerRun, CommandLineEndsWithTheOwnerFolder)
     runner.Start();
     runner.WaitUntilDone();
     EXPECT_EQ(runner.CommandLine(),
-              uninstaller.WidePath() + L" /S -adminact=false -authorizationact=true -console=show _?=/opt/Tessaly");
+              L"\"" + uninstaller.WidePath() + L"\" /S -adminact=false -authorizationact=true -console=show _?=/opt/Tessaly");
     EXPECT_EQ(uninstaller.Arguments(),
               (std::vector<std::string>{uninstaller.Path().string(), "/S", "-adminact=false", "-authorizationact=true",
                                         "-console=show", "_?=/opt/Tessaly"}));

@@ -3,6 +3,8 @@
 #include "RunnerTestSupport.h"
 #include "install/CUnInstaller.h"
 
+using namespace Install;
+
 TEST(UninstallStatus, EachKeyGivesTheEventOfItsTable)
 {
     const struct {

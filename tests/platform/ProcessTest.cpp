@@ -4,17 +4,11 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Process.h"
+#include "support/ReadAll.h"
 
 namespace {
 
-std::string ReadAll(int fd)
-{
-    std::string out;
-    char buffer[256];
-    long n;
-    while ((n = platform::ReadSome(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-}
+using testing_support::ReadAll;
 
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/UserFolders.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -30,20 +32,28 @@ TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
     EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
-TEST(PrivateRuntimeFolder, RefusesASymlinkOrAFolderOpenToOthers)
+
+namespace {
+
+TEST(UserFolders, HonourXdgVariablesThenHome)
 {
-    testing_support::ScratchFolder scratch;
-    testing_support::ScopedEnvironment environment;
-    environment.Set("XDG_RUNTIME_DIR", "");
-    environment.Set("TMPDIR", scratch.Path().string());
-    const auto expected = scratch / ("tessaly-" + std::to_string(::geteuid()));
+    ScopedEnvironment environment;
+    environment.Set("HOME", "/home/someone");
+    environment.Set("XDG_CONFIG_HOME", "/scratch/config");
+    environment.Set("XDG_DATA_HOME", "/scratch/data");
+    environment.Set("XDG_DOCUMENTS_DIR", "/scratch/docs");
+    EXPECT_EQ(platform::ConfigHomeFolder(), "/scratch/config");
+    EXPECT_EQ(platform::DataHomeFolder(), "/scratch/data");
+    EXPECT_EQ(platform::DocumentsFolder(), "/scratch/docs");
 
-    std::filesystem::create_directory(scratch / "elsewhere");
-    std::filesystem::create_directory_symlink(scratch / "elsewhere", expected);
-    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
-
-    std::filesystem::remove(expected);
-    ASSERT_EQ(::mkdir(expected.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(expected.c_str(), 0777), 0);
-    EXPECT_TRUE(platform::PrivateRuntimeFolder().empty());
+    // Relative values are not usable locations and are ignored, as are empty ones.
+    environment.Set("XDG_CONFIG_HOME", "relative/config");
+    environment.Set("XDG_DATA_HOME", "");
+    environment.Unset("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(platform::ConfigHomeFolder(), "/home/someone/.config");
+    EXPECT_EQ(platform::DataHomeFolder(), "/home/someone/.local/share");
+    EXPECT_EQ(platform::DocumentsFolder(), "/home/someone/Documents");
+    EXPECT_EQ(platform::ProgramFilesFolder(), ::geteuid() == 0 ? "/opt" : "/home/someone/.local/opt");
 }
+
+} // namespace

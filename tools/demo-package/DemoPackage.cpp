@@ -16,6 +16,8 @@ int main(int argc, char** argv)
 {
     // The installer may stop reading once it has the final line.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit must end in a failed write we can clean up after, not in a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     DemoPackage::StatusWriter status(STDOUT_FILENO);
     status.Line("Encode", "UTF8");
     const auto arguments = DemoPackage::ParsePackageArguments(std::vector<std::string>(argv + 1, argv + argc));

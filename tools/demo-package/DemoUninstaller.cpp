@@ -13,6 +13,8 @@
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit must end in a failed write we can clean up after, not in a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     DemoPackage::StatusWriter status(STDOUT_FILENO);
     status.Line("Encode", "UTF8");
     const auto directory = DemoPackage::ParseUninstallDirectory(std::vector<std::string>(argv + 1, argv + argc));

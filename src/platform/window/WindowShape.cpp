@@ -6,22 +6,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string_view>
 #include <vector>
 
 namespace platform {
-namespace {
 
-// How far row y of a rounded rectangle is cut in at each side.
-int RowInset(int y, int height, int radiusX, int radiusY)
-{
-    const int fromEdge = std::min(y, height - 1 - y);
-    if (radiusX <= 0 || radiusY <= 0 || fromEdge >= radiusY) return 0;
-    const double dy = (radiusY - fromEdge - 0.5) / radiusY;
-    return static_cast<int>(std::lround(radiusX - radiusX * std::sqrt(std::max(0.0, 1.0 - dy * dy))));
-}
+namespace {
 
 XErrorHandler g_previousErrorHandler = nullptr;
 
@@ -40,7 +30,7 @@ void TolerateErrorsForDestroyedWindows()
     if (previous != &IgnoreDestroyedWindowErrors) g_previousErrorHandler = previous;
 }
 
-bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWidth, int ellipseHeight)
+bool ShapeWindow(SDL_Window* window, const std::vector<RowSpan>& rows)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -50,16 +40,15 @@ bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWi
     int errorBase = 0;
     if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return false;
 
-    std::vector<XRectangle> rows;
-    rows.reserve(static_cast<size_t>(std::max(height, 0)));
-    for (int y = 0; y < height; ++y) {
-        const int inset = RowInset(y, height, ellipseWidth / 2, ellipseHeight / 2);
-        const int span = width - 2 * inset;
-        if (span <= 0) continue;
-        rows.push_back(XRectangle{static_cast<short>(inset), static_cast<short>(y), static_cast<unsigned short>(span), 1});
+    std::vector<XRectangle> rectangles;
+    rectangles.reserve(rows.size());
+    for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y].start >= rows[y].end) continue;
+        rectangles.push_back(XRectangle{static_cast<short>(rows[y].start), static_cast<short>(y),
+                                        static_cast<unsigned short>(rows[y].end - rows[y].start), 1});
     }
-    XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, rows.data(),
-                            static_cast<int>(rows.size()), ShapeSet, YXBanded);
+    XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, rectangles.data(),
+                            static_cast<int>(rectangles.size()), ShapeSet, YXBanded);
     XFlush(display);
     return true;
 }

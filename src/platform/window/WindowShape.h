@@ -1,13 +1,17 @@
 #pragma once
 // Shaping a window's outline through the display server (internal).
 
+#include <vector>
+
+#include "platform/window/WindowOutline.h"
+
 struct SDL_Window;
 
 namespace platform {
 
-// Gives the window a rounded-rectangle outline of the given size; false when the display
-// server has no way to shape windows (then nothing changes).
-bool ShapeRoundedWindow(SDL_Window* window, int width, int height, int ellipseWidth, int ellipseHeight);
+// Gives the window the outline of the given rows (one per window row); false when the
+// display server has no way to shape windows (then nothing changes).
+bool ShapeWindow(SDL_Window* window, const std::vector<RowSpan>& rows);
 
 // Requests still under way for a window the program has just destroyed (focus hand-over,
 // window-manager messages) can come back from the X server as BadWindow; Xlib's default

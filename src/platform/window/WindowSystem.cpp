@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/window/NativeWindowAccess.h"
 #include "platform/window/SdlKeys.h"
 #include "platform/window/WindowShape.h"
 
@@ -100,6 +101,7 @@ struct WindowState {
     SDL_Window* sdl = nullptr;
     uint32_t sdlId = 0;
     std::shared_ptr<WindowProcedure> procedure;
+    std::vector<RowSpan> outline; // empty while the window is a plain rectangle
     WindowHandle owner;
     std::wstring title;
     Rect rect; // screen rectangle last reported through WM_MOVE / WM_SIZE
@@ -208,6 +210,12 @@ uint32_t WindowSystemSdlId(const WindowSystem::Impl& impl, WindowHandle window)
 {
     const WindowState* state = impl.Find(window);
     return state ? state->sdlId : 0;
+}
+
+SDL_Window* NativeWindowAccess::SdlWindow(const WindowSystem& system, WindowHandle window)
+{
+    const WindowState* state = system.impl_->Find(window);
+    return state ? state->sdl : nullptr;
 }
 
 // --- opening and closing ----------------------------------------------------------------
@@ -566,7 +574,16 @@ bool WindowSystem::SetRoundCorners(WindowHandle window, int ellipseWidth, int el
 {
     WindowState* state = impl_->Find(window);
     if (!state) return false;
-    return ShapeRoundedWindow(state->sdl, state->rect.Width(), state->rect.Height(), ellipseWidth, ellipseHeight);
+    std::vector<RowSpan> outline = RoundedOutline(state->rect.Width(), state->rect.Height(), ellipseWidth, ellipseHeight);
+    if (!ShapeWindow(state->sdl, outline)) return false;
+    state->outline = std::move(outline);
+    return true;
+}
+
+std::vector<RowSpan> WindowSystem::GetWindowOutline(WindowHandle window) const
+{
+    const WindowState* state = impl_->Find(window);
+    return state ? state->outline : std::vector<RowSpan>();
 }
 
 // --- focus, capture, cursor -------------------------------------------------------------
@@ -758,6 +775,16 @@ LResult WindowSystem::SendMessage(WindowHandle window, uint32_t message, WParam 
         }
     }
     return result;
+}
+
+WindowProcedure WindowSystem::SubclassWindow(WindowHandle window, WindowProcedure procedure)
+{
+    WindowState* state = impl_->Find(window);
+    if (!state) return {};
+    // A call in progress keeps the procedure it started with alive (SendMessage holds it).
+    WindowProcedure previous = state->procedure ? *state->procedure : WindowProcedure();
+    state->procedure = std::make_shared<WindowProcedure>(std::move(procedure));
+    return previous;
 }
 
 bool WindowSystem::PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam)

@@ -17,6 +17,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowMessages.h"
+#include "platform/window/WindowOutline.h"
 #include "platform/window/WindowTypes.h"
 
 namespace platform {
@@ -69,6 +70,9 @@ public:
     // Rounds the window's outline where the display server can shape windows (X11 with the
     // shape extension); false elsewhere, where the window stays rectangular.
     bool SetRoundCorners(WindowHandle window, int ellipseWidth, int ellipseHeight);
+    // The outline last given by SetRoundCorners, one span per row; empty for a window the
+    // display server keeps rectangular.
+    std::vector<RowSpan> GetWindowOutline(WindowHandle window) const;
 
     // --- input state ---------------------------------------------------------------------
     // A disabled window receives no mouse or keyboard input. Sends WM_ENABLE on a change.
@@ -102,6 +106,9 @@ public:
     // Any thread. False once the loop is gone.
     bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
     MessagePoster Poster() const;
+    // Puts `procedure` in front of the window's procedure and returns the one it replaces,
+    // which the new one calls for what it leaves alone (empty for a stale handle).
+    WindowProcedure SubclassWindow(WindowHandle window, WindowProcedure procedure);
     void PostQuitMessage(int exitCode);
     // What a procedure does with the messages it leaves alone.
     LResult DefaultProcedure(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
@@ -149,6 +156,7 @@ private:
     explicit WindowSystem(std::unique_ptr<Impl> impl);
     friend class PaintScope;
     friend class SyntheticInput;
+    friend struct NativeWindowAccess;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -27,7 +27,7 @@ public:
         return [this](int32_t code, double value, const wchar_t* text) { Record(code, value, text); };
     }
     // The downloader that 1005 restarts; none: 1005 ends the run like 1003 and 1004.
-    void RetryWith(CDownloader* downloader) { retryTarget_ = downloader; }
+    void RetryWith(Download::CDownloader* downloader) { retryTarget_ = downloader; }
 
     // Waits for `runs` ends: 1003 or 1004 (or 1005 without a retry target); false on
     // time-out.
@@ -84,7 +84,7 @@ private:
     std::condition_variable ended_;
     int finished_ = 0;
     std::vector<RecordedEvent> events_;
-    CDownloader* retryTarget_ = nullptr;
+    Download::CDownloader* retryTarget_ = nullptr;
 };
 
 } // namespace TestSupport

@@ -1,0 +1,27 @@
+// The command line: NUL-separated UTF-8 tokens. Whatever they hold, the configuration
+// stays usable: the download scale within 0 to 1.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/CommandLineOptions.h"
+#include "utils/StringUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<std::wstring> tokens = {L"/opt/dl/setup"};
+    for (size_t from = 0; from <= bytes.size();) {
+        const size_t nul = std::min(bytes.find('\0', from), bytes.size());
+        tokens.push_back(Utils::MultiByteToWide(bytes.substr(from, nul - from), Utils::CP_UTF8));
+        from = nul + 1;
+    }
+    const CommandLineOptions options = ParseCommandLineOptions(tokens);
+    if (options.empty() || options.size() > tokens.size()) std::abort();
+    InstallerConfig config;
+    ApplyCommandLine(config, tokens);
+    if (!(config.DownloadScale >= 0.0 && config.DownloadScale <= 1.0)) std::abort();
+    return 0;
+}

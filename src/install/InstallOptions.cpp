@@ -1,0 +1,15 @@
+#include "install/InstallOptions.h"
+
+namespace Install {
+
+InstallOptions InstallOptionsFrom(const InstallerConfig& config)
+{
+    return InstallOptions{
+        .downloadType = config.DownloadType,
+        .installAnew = config.InsNew,
+        .installCommand = config.InstCmd,
+        .transfer = Download::TransferOptions{.caFile = config.CaFile, .probeRealUrl = config.ProbeRealUrl},
+    };
+}
+
+} // namespace Install
