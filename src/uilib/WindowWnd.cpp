@@ -14,7 +14,30 @@ CWindowWnd::~CWindowWnd()
 
 void CWindowWnd::DestroyNativeWindow()
 {
+    if (m_bSubclassed) Unsubclass(); // a borrowed window stays with its owner
     if (!m_hWnd.IsNull()) m_system.DestroyWindow(m_hWnd);
+    m_hWnd = {};
+}
+
+bool CWindowWnd::Subclass(WindowHandle window)
+{
+    if (!m_hWnd.IsNull() || !m_system.IsWindow(window)) return false;
+    m_previousProcedure = m_system.SubclassWindow(window, [this](WindowHandle w, uint32_t message, WParam wParam,
+                                                                 LParam lParam) {
+        return Procedure(w, message, wParam, lParam);
+    });
+    if (!m_previousProcedure) return false;
+    m_hWnd = window;
+    m_bSubclassed = true;
+    return true;
+}
+
+void CWindowWnd::Unsubclass()
+{
+    if (!m_bSubclassed) return;
+    if (m_system.IsWindow(m_hWnd)) m_system.SubclassWindow(m_hWnd, std::move(m_previousProcedure));
+    m_previousProcedure = {};
+    m_bSubclassed = false;
     m_hWnd = {};
 }
 
@@ -45,12 +68,15 @@ LResult CWindowWnd::Procedure(WindowHandle window, uint32_t message, WParam wPar
     if (message != WM_NCDESTROY) return HandleMessage(message, wParam, lParam);
     const LResult result = HandleMessage(message, wParam, lParam);
     m_hWnd = {};
+    m_bSubclassed = false;
+    m_previousProcedure = {};
     OnWindowDestroyed(window); // may delete this object: nothing after it
     return result;
 }
 
 LResult CWindowWnd::HandleMessage(uint32_t message, WParam wParam, LParam lParam)
 {
+    if (m_previousProcedure) return m_previousProcedure(m_hWnd, message, wParam, lParam);
     return m_system.DefaultProcedure(m_hWnd, message, wParam, lParam);
 }
 

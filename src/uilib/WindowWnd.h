@@ -9,6 +9,7 @@
 #include "platform/canvas/PixelImage.h"
 #include "platform/window/WindowHandle.h"
 #include "platform/window/WindowMessages.h"
+#include "platform/window/WindowTypes.h"
 
 namespace platform {
 class WindowSystem;
@@ -44,6 +45,12 @@ public:
     {
         return Create(owner, title, x, y, cx, cy, CreateOptions{});
     }
+    // Takes over an existing window's messages: this object's HandleMessage sees them first
+    // and what it leaves goes to the window's own procedure. False for a stale handle or
+    // while this object already owns a window.
+    bool Subclass(platform::WindowHandle window);
+    // Gives the window its own procedure back.
+    void Unsubclass();
     void ShowWindow(bool show = true, bool takeFocus = true);
     // Shows the window, disables its owner and runs the messages of every window until this
     // one is gone; the result is what Close was given (-1 when it ended without a close).
@@ -64,6 +71,9 @@ protected:
 
     platform::WindowSystem& m_system;
     platform::WindowHandle m_hWnd;
+    // The procedure a subclassed window had; empty for windows this object created.
+    platform::WindowProcedure m_previousProcedure;
+    bool m_bSubclassed = false;
 
 private:
     platform::LResult Procedure(platform::WindowHandle window, uint32_t message, platform::WParam wParam,

@@ -442,6 +442,40 @@ TEST_F(WindowMessagesTest, TheTitleBarButtonsMaximiseRestoreAndMinimise)
     EXPECT_TRUE(System().IsMinimized(w));
 }
 
+class Spy : public SkinUI::CWindowWnd {
+public:
+    using CWindowWnd::CWindowWnd;
+    std::wstring_view GetWindowClassName() const override { return L"Spy"; }
+    int seen = 0;
+
+protected:
+    LResult HandleMessage(uint32_t message, WParam wParam, LParam lParam) override
+    {
+        if (message == WM_USER + 5) {
+            ++seen;
+            return 42;
+        }
+        return CWindowWnd::HandleMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(WindowMessagesTest, ASubclassedWindowSeesItsMessagesFirstUntilUnsubclassed)
+{
+    const WindowHandle plain = harness.Create();
+    Spy spy(System());
+    ASSERT_TRUE(spy.Subclass(plain));
+    EXPECT_FALSE(spy.Subclass(plain));
+    EXPECT_EQ(System().SendMessage(plain, WM_USER + 5, 0, 0), 42);
+    System().SendMessage(plain, WM_USER + 6, 0, 0); // left to the window's own procedure
+    EXPECT_EQ(harness.Messages(WM_USER + 6, plain).size(), 1u);
+    EXPECT_TRUE(harness.Messages(WM_USER + 5, plain).empty());
+    spy.Unsubclass();
+    System().SendMessage(plain, WM_USER + 5, 0, 0);
+    EXPECT_EQ(spy.seen, 1);
+    EXPECT_EQ(harness.Messages(WM_USER + 5, plain).size(), 1u);
+    EXPECT_TRUE(System().IsWindow(plain)); // the borrowed window stays with its owner
+}
+
 TEST_F(WindowMessagesTest, TheFrameHitTestFollowsCaptionAndSizeBox)
 {
     auto window = OpenWindow();
