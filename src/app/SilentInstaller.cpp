@@ -103,6 +103,7 @@ private:
         progress_.Show(state_);
     }
     void ShowDownload(double fraction);
+    static std::string DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator);
     int Succeed();
     std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
     std::optional<int> PrepareDirectory(const std::wstring& directory);
@@ -230,9 +231,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case DL_CODE_PROGRESS: ShowDownload(event.value); break;
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
-    case DL_CODE_FAIL:
-        return Fail(SilentExitCode::DownloadFailed,
-                    "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
+    case DL_CODE_FAIL: return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
     case IST_CODE_START:
         childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
@@ -256,6 +255,15 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     default: break;
     }
     return std::nullopt;
+}
+
+// The downloader's words for what went wrong; its codes when it has none.
+std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator)
+{
+    const CDownloader* downloader = orchestrator.Downloader();
+    const std::string words = downloader ? downloader->LastFailure() : std::string();
+    if (!words.empty()) return words;
+    return "code " + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text);
 }
 
 void SilentRun::ShowDownload(double fraction)

@@ -248,9 +248,14 @@ TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
     server_.QueueFaults(kPackageName, std::vector<TestSupport::Fault>(12, {TestSupport::FaultKind::Status, 404}));
     run = Install({"-downloadurl=" + server_.FinalUrl(kPackageName)});
     EXPECT_EQ(run.exitCode, 8);
-    EXPECT_THAT(run.err, HasSubstr("the download failed"));
+    // In words: what happened and where.
+    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: HTTP 404 from " + server_.FinalUrl(kPackageName) + "\n"));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir()).string() + ".part"));
+
+    run = Install({"-downloadurl=http://127.0.0.1:1/software/406"});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: connection refused to 127.0.0.1:1\n"));
 }
 
 TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
@@ -260,6 +265,7 @@ TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
     EXPECT_EQ(run.exitCode, 8);
     EXPECT_EQ(server_.GetCount("bad.exe"), 2) << "one whole retry";
     EXPECT_THAT(run.out, HasSubstr("notice: curl文件md5校验失败"));
+    EXPECT_THAT(run.err, HasSubstr("the download failed: digest mismatch (expected " + std::string(32, '0') + ", received "));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
 }
 
