@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/DownloadWatch.h"
 #include "app/InstallEventQueue.h"
 #include "app/InstallProgress.h"
 #include "app/SilentProgress.h"
@@ -42,39 +43,6 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-// Download speed from the growth of the bytes the downloader holds, over at least a second.
-class SpeedMeter {
-public:
-    // The downloader exists once the orchestration has started, before its first event.
-    void Restart(const CDownloader* downloader)
-    {
-        downloader_ = downloader;
-        lastBytes_ = DownloadedBytes();
-        lastMs_ = platform::MonotonicMs();
-        speed_ = 0;
-    }
-    uint64_t HeldBytes() const { return DownloadedBytes(); }
-    double Sample()
-    {
-        const uint64_t now = platform::MonotonicMs();
-        if (now - lastMs_ >= 1000) {
-            const uint64_t bytes = DownloadedBytes();
-            speed_ = bytes >= lastBytes_ ? static_cast<double>(bytes - lastBytes_) * 1000.0 / static_cast<double>(now - lastMs_) : 0;
-            lastBytes_ = bytes;
-            lastMs_ = now;
-        }
-        return speed_;
-    }
-
-private:
-    uint64_t DownloadedBytes() const { return downloader_ ? downloader_->BytesHeld() : 0; }
-
-    const CDownloader* downloader_ = nullptr;
-    uint64_t lastBytes_ = 0;
-    uint64_t lastMs_ = 0;
-    double speed_ = 0;
-};
-
 class SilentRun {
 public:
     SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output, platform::InterruptSignals& interrupts)
@@ -103,6 +71,9 @@ private:
         progress_.Show(state_);
     }
     void ShowDownload(double fraction);
+    // Between events: a download that receives nothing is said to be waiting, with its attempt.
+    void WatchDownload();
+    uint64_t BytesHeld() const { return downloader_ ? downloader_->BytesHeld() : 0; }
     static std::string DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator);
     int Succeed();
     std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
@@ -125,7 +96,8 @@ private:
     bool childRunning_ = false;
     InstallEventQueue events_;
     std::optional<InstallProgress> bar_;
-    std::optional<SpeedMeter> speed_;
+    DownloadWatch watch_;
+    const CDownloader* downloader_ = nullptr; // once the download has begun
     CInstallationRecords records_;
     std::wstring productExePath_;
     std::wstring startUrl_;
@@ -185,14 +157,14 @@ int SilentRun::Run(const CommandLineOptions& options)
 int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
 {
     bar_.emplace(InstallerConfig::Instance().DownloadScale);
-    speed_.emplace();
     records_.installPath = directory;
     orchestrator.Start();
     for (;;) {
         if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
         auto event = events_.Take(100);
-        if (!event) continue;
-        if (auto result = Handle(*event, orchestrator)) return *result;
+        if (event)
+            if (auto result = Handle(*event, orchestrator)) return *result;
+        WatchDownload();
     }
 }
 
@@ -223,7 +195,9 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         return Fail(SilentExitCode::UninstallFailed,
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
-        speed_->Restart(orchestrator.Downloader());
+        downloader_ = orchestrator.Downloader();
+        watch_.Restart(platform::MonotonicMs(), BytesHeld());
+        state_.waiting = false;
         state_.bytesDone = state_.bytesTotal = 0;
         state_.bytesPerSecond = -1;
         ShowPhase(ProgressPhase::Downloading);
@@ -257,6 +231,12 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     return std::nullopt;
 }
 
+void SilentRun::WatchDownload()
+{
+    if (!downloader_ || state_.phase != ProgressPhase::Downloading) return;
+    if (watch_.Update(state_, platform::MonotonicMs(), BytesHeld(), downloader_->Attempts())) progress_.Show(state_);
+}
+
 // The downloader's words for what went wrong; its codes when it has none.
 std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator)
 {
@@ -269,12 +249,12 @@ std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const CD
 void SilentRun::ShowDownload(double fraction)
 {
     state_.percent = bar_->OnDownloadProgress(fraction);
-    state_.bytesDone = speed_->HeldBytes();
+    state_.bytesDone = BytesHeld();
     // The downloaders report a fraction; the package's length follows from the bytes held.
     // The latest report is the closest, and the length never drops below what is held.
     if (fraction > 0)
         state_.bytesTotal = std::max(state_.bytesDone, static_cast<uint64_t>(static_cast<double>(state_.bytesDone) / fraction));
-    state_.bytesPerSecond = speed_->Sample();
+    watch_.Update(state_, platform::MonotonicMs(), state_.bytesDone, downloader_ ? downloader_->Attempts() : 0);
     // The digest is checked once the last byte is in, before the downloader reports back.
     state_.phase = fraction >= 1.0 ? ProgressPhase::Verifying : ProgressPhase::Downloading;
     progress_.Show(state_);
