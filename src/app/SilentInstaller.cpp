@@ -8,6 +8,7 @@
 #include "app/DownloadWatch.h"
 #include "app/InstallEventQueue.h"
 #include "app/InstallProgress.h"
+#include "app/LogDestination.h"
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
@@ -51,12 +52,14 @@ public:
     }
 
     int Run(const CommandLineOptions& options);
+    void SetLogFileNote(std::string path) { logFile_ = std::move(path); }
 
 private:
     int Fail(SilentExitCode code, const std::string& reason)
     {
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: %s\n", reason.c_str());
+        if (!logFile_.empty()) std::fprintf(err_, "tessaly-setup: the log is in %s\n", logFile_.c_str());
         LOG_LINE(L"failed: %s", Utils::MultiByteToWide(reason, Utils::CP_UTF8));
         return static_cast<int>(code);
     }
@@ -92,6 +95,7 @@ private:
     SilentProgress progress_;
     ProgressState state_;
     std::FILE* err_;
+    std::string logFile_; // named with a failure when the log is not on standard error
     platform::InterruptSignals& interrupts_;
     bool childRunning_ = false;
     InstallEventQueue events_;
@@ -306,12 +310,21 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         return static_cast<int>(SilentExitCode::AnotherInstance);
     }
     ApplyCommandLine(config, tokens);
-    ProgressOutput output =
-        ChooseProgressOutput(platform::IsTerminal(fileno(out)), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    const CommandLineOptions options = ParseCommandLineOptions(tokens);
+    const bool outputIsTerminal = platform::IsTerminal(fileno(out));
+    // Opened while this installer holds the lock, so that no other one rotates it away.
+    LogDestination log = ChooseSilentLogDestination(options, outputIsTerminal, platform::IsTerminal(fileno(err)));
+    if (const std::string problem = OpenLogDestination(log); !problem.empty()) {
+        std::fprintf(err, "tessaly-setup: %s\n", problem.c_str());
+        log.standardError = true;
+    }
+    ProgressOutput output = ChooseProgressOutput(outputIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     output.columns = [fd = fileno(out)] { return platform::TerminalColumns(fd); };
     output.nowMs = [] { return platform::MonotonicMs(); };
     SilentRun run(out, err, std::move(output), interrupts);
-    return run.Run(ParseCommandLineOptions(tokens));
+    // The log that left standard error is named with a failure, where the user looks.
+    if (!log.standardError) run.SetLogFileNote(log.file.string());
+    return run.Run(options);
 }
 
 } // namespace App

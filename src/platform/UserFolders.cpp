@@ -41,6 +41,12 @@ std::filesystem::path DataHomeFolder()
     return folder.empty() ? HomeFolder() / ".local" / "share" : folder;
 }
 
+std::filesystem::path StateHomeFolder()
+{
+    auto folder = FromEnvironment("XDG_STATE_HOME");
+    return folder.empty() ? HomeFolder() / ".local" / "state" : folder;
+}
+
 std::filesystem::path DocumentsFolder()
 {
     auto folder = FromEnvironment("XDG_DOCUMENTS_DIR");

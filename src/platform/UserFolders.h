@@ -15,6 +15,9 @@ std::filesystem::path ConfigHomeFolder();
 // $XDG_DATA_HOME, else ~/.local/share. Not created.
 std::filesystem::path DataHomeFolder();
 
+// $XDG_STATE_HOME, else ~/.local/state. Not created.
+std::filesystem::path StateHomeFolder();
+
 // $XDG_DOCUMENTS_DIR, else ~/Documents. Not created.
 std::filesystem::path DocumentsFolder();
 

@@ -318,3 +318,18 @@ TEST_F(SilentInstallTest, ASecondInstanceExitsAtOnce)
     EXPECT_EQ(waitpid(productPid, &status, WNOHANG), productPid) << "the uninstaller ran after the product ended";
     EXPECT_TRUE(fs::exists(TempFolder() / "Tessaly_un_tsy.exe.argv"));
 }
+
+TEST_F(SilentInstallTest, TheLogAlsoGoesToTheFileNamedByLog)
+{
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+    const fs::path log = scratch_ / "logs" / "tessaly.log";
+    fs::create_directories(log.parent_path());
+    std::ofstream(log) << "kept\n";
+    const RunResult run = Install({"-log=" + log.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadFile(log);
+    EXPECT_THAT(text, testing::StartsWith("kept\n")) << "appended";
+    EXPECT_THAT(text, testing::ContainsRegex("\\(CDownloadInstaller::DownloadHandler\\)<[0-9]{4}>: DL_CODE_START\r\n"));
+    EXPECT_THAT(text, HasSubstr("Tessaly 1.7.9 installed in "));
+    EXPECT_THAT(run.err, HasSubstr("DL_CODE_START")) << "not a terminal: standard error keeps the log";
+}
