@@ -9,6 +9,7 @@
 #include "app/InstallEventQueue.h"
 #include "app/InstallProgress.h"
 #include "app/LogDestination.h"
+#include "app/MessageLines.h"
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
@@ -57,11 +58,16 @@ public:
 private:
     int Fail(SilentExitCode code, const std::string& reason)
     {
+        SayHeldMessages();
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: %s\n", reason.c_str());
         if (!logFile_.empty()) std::fprintf(err_, "tessaly-setup: the log is in %s\n", logFile_.c_str());
         LOG_LINE(L"failed: %s", Utils::MultiByteToWide(reason, Utils::CP_UTF8));
         return static_cast<int>(code);
+    }
+    void SayHeldMessages()
+    {
+        for (const std::string& line : messages_.Finish()) progress_.Line(line);
     }
     void ShowPhase(ProgressPhase phase)
     {
@@ -99,6 +105,7 @@ private:
     platform::InterruptSignals& interrupts_;
     bool childRunning_ = false;
     InstallEventQueue events_;
+    MessageLines messages_;
     std::optional<InstallProgress> bar_;
     DownloadWatch watch_;
     const CDownloader* downloader_ = nullptr; // once the download has begun
@@ -179,6 +186,7 @@ int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: interrupted by %s; a later run resumes the download\n", name.c_str());
         std::fflush(err_);
+        Utils::FlushLog();
         platform::EndBySignal(signalNumber);
     }
     orchestrator.InterruptPackage(signalNumber);
@@ -229,7 +237,9 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case INFO_CODE_UNINSTEP: records_.uninstallerPath = event.text; break;
     case INFO_CODE_STARTURL: startUrl_ = event.text; break;
     case INFO_CODE_STARTUPSTYLE: startupStyle_ = static_cast<int>(event.value); break;
-    case INFO_CODE_MESSAGE: progress_.Line("Message: " + Narrow(event.text)); break;
+    case INFO_CODE_MESSAGE:
+        for (const std::string& line : messages_.Take(Narrow(event.text), platform::MonotonicMs())) progress_.Line(line);
+        break;
     default: break;
     }
     return std::nullopt;
@@ -267,6 +277,7 @@ void SilentRun::ShowDownload(double fraction)
 int SilentRun::Succeed()
 {
     const bool started = startupStyle_ == 1 && LaunchProduct();
+    SayHeldMessages();
     progress_.Finish();
     const InstallerConfig& config = InstallerConfig::Instance();
     const std::string closing =
@@ -324,7 +335,9 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
     SilentRun run(out, err, std::move(output), interrupts);
     // The log that left standard error is named with a failure, where the user looks.
     if (!log.standardError) run.SetLogFileNote(log.file.string());
-    return run.Run(options);
+    const int exitCode = run.Run(options);
+    Utils::FlushLog();
+    return exitCode;
 }
 
 } // namespace App

@@ -333,3 +333,16 @@ TEST_F(SilentInstallTest, TheLogAlsoGoesToTheFileNamedByLog)
     EXPECT_THAT(text, HasSubstr("Tessaly 1.7.9 installed in "));
     EXPECT_THAT(run.err, HasSubstr("DL_CODE_START")) << "not a terminal: standard error keeps the log";
 }
+
+TEST_F(SilentInstallTest, AChattyPackageDoesNotFloodTheOutputOrTheLog)
+{
+    ScriptPackage(InstallDir(), "repeat 20000 Message=Copying\\nProgress=0.5\\n\nchunk State=Success\\n\n");
+    const RunResult run = Install();
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+    // Reads of the pipe may cut a line in two (each read is parsed on its own), so the
+    // exact counts vary: the repeats are counted, the rest held to a few lines a second.
+    EXPECT_THAT(run.out, HasSubstr("Message: Copying\n(the message above repeated "));
+    EXPECT_LT(run.out.size(), 2000u) << run.out.substr(0, 2000);
+    EXPECT_THAT(run.err, testing::ContainsRegex(": IST_CODE_PROGRESS\r\n[^\n]*: last message repeated [0-9]+ times\r\n"));
+    EXPECT_LT(run.err.size(), 20000u) << run.err.substr(0, 4000);
+}
