@@ -318,6 +318,7 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         std::fprintf(err, "tessaly-setup: %s\n", folderProblem.c_str());
     if (!instance.IsHeld()) {
         std::fprintf(err, "tessaly-setup: another installer is running\n");
+        platform::RemoveFreshPrivateFolders();
         return static_cast<int>(SilentExitCode::AnotherInstance);
     }
     ApplyCommandLine(config, tokens);
@@ -336,6 +337,7 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
     // The log that left standard error is named with a failure, where the user looks.
     if (!log.standardError) run.SetLogFileNote(log.file.string());
     const int exitCode = run.Run(options);
+    platform::RemoveFreshPrivateFolders();
     Utils::FlushLog();
     return exitCode;
 }

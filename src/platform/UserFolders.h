@@ -37,6 +37,10 @@ struct PrivateFolder {
 PrivateFolder FindPrivateRuntimeFolder();
 std::filesystem::path PrivateRuntimeFolder();
 
+// Removes the fresh folders made in place of taken ones, with what they hold; at the end
+// of a run, so that every run in a planted place does not leave one more behind.
+void RemoveFreshPrivateFolders();
+
 // Where the lock that keeps one installer per user lives. It must be the same folder for
 // every installer of the user on this machine, so $TMPDIR, which differs between shells,
 // plays no part: $XDG_RUNTIME_DIR (the session's folder), else /run/user/<uid>, else
