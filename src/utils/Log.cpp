@@ -95,8 +95,10 @@ private:
 
 RepeatFolding& Folding()
 {
-    static RepeatFolding folding; // the log's one piece of state, usable from the first line on
-    return folding;
+    // The log's one piece of state, usable from the first line to the last: never destroyed,
+    // so that a thread still logging while the process exits finds it whole.
+    static RepeatFolding* const folding = new RepeatFolding;
+    return *folding;
 }
 
 } // namespace

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/DownloadWatch.h"
+#include "app/ProgressStates.h"
 #include "app/ProgressLine.h"
 
 using namespace App;
 
 namespace {
 
-constexpr uint64_t MB = 1000000;
+using testing_support::MB;
 
 struct Sample {
     uint64_t nowMs;
