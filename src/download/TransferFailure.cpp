@@ -131,6 +131,7 @@ std::string DescribeTransferFailure(const TransferFacts& facts)
     case CURLE_SSL_CONNECT_ERROR: return "TLS handshake with " + Where(facts) + " failed";
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE: return CertificateFailure(facts);
+    case CURLE_RANGE_ERROR: return "the server at " + Where(facts) + " cannot resume the download (it ignores byte ranges)";
     case CURLE_TOO_MANY_REDIRECTS: return "too many redirects from " + facts.url;
     case CURLE_GOT_NOTHING: return "empty reply from " + Where(facts);
     case CURLE_SEND_ERROR:
