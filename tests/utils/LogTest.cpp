@@ -125,13 +125,15 @@ TEST(LogRepeats, IdenticalConsecutiveLinesAreWrittenOnceWithACount)
     LOG_LINE(L"value=%d", 2);
     Utils::FlushLog();
     // Every line keeps the described format; the messages in order:
-    const std::regex line(R"(<P\d{5,}><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(LogRepeats_\w+::TestBody\)<\d{4}>: (.*)\r)");
+    const std::regex prefix(R"(<P\d{5,}><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(LogRepeats_\w+::TestBody\)<\d{4}>: )");
     std::vector<std::string> messages;
     std::istringstream text(capture.Text());
     for (std::string each; std::getline(text, each);) {
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(each, match, line)) << each;
-        messages.push_back(match[1]);
+        ASSERT_TRUE(std::regex_search(each, match, prefix, std::regex_constants::match_continuous)) << each;
+        ASSERT_TRUE(each.ends_with('\r')) << each;
+        const std::string message = match.suffix();
+        messages.push_back(message.substr(0, message.size() - 1));
     }
     EXPECT_THAT(messages, testing::ElementsAre("before", "IST_CODE_PROGRESS", "last message repeated 999 times", "value=1",
                                                "value=2", "last message repeated 1 time", "value=2"));
