@@ -23,7 +23,7 @@ std::string UsageText()
 {
     return "usage: tessaly-setup -silent [-installdir=DIR] [-downloadurl=URL] [-downloadtype=1|2|3]\n"
            "                     [-downloadscale=0..1] [-ischecknet=true] [-instcmd=TEXT] [-insnew=true]\n"
-           "                     [-cafile=FILE]\n"
+           "                     [-cafile=FILE] [-log=FILE]\n"
            "       tessaly-setup --help | --version\n";
 }
 
@@ -45,6 +45,7 @@ std::string HelpText()
            "  -insnew=true             install anew: wait for a running Tessaly to end\n"
            "  -instcmd=TEXT            extra text for the package's command line\n"
            "  -cafile=FILE             trust the certificate authorities in FILE for the download\n"
+           "  -log=FILE                also write the diagnostic log to FILE (appended)\n"
            "  -isenableappsensors=B    kept in the configuration (true or false)\n"
            "  -dlappnamesuffix=TEXT    kept in the configuration\n"
            "  -dlappversion=TEXT       kept in the configuration\n"
@@ -54,6 +55,10 @@ std::string HelpText()
            "\n"
            "Options also come from VarnholtInstallerConfig.ini beside the program (section\n"
            "[Install]); those on the command line win.\n"
+           "\n"
+           "The diagnostic log goes to standard error (and to -log's FILE). On a terminal it\n"
+           "goes to -log's FILE or else to ~/.local/state/VarnholtSoft/Tessaly/setup.log, which\n"
+           "keeps the last five runs.\n"
            "\n"
            "Exit codes: 0 installed, 2 usage, 3 Tessaly is running, 4 the install directory cannot\n"
            "be created, 5 less than 1 GiB free, 6 no network, 7 the earlier installation could not\n"

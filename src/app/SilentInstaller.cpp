@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/DownloadWatch.h"
 #include "app/InstallEventQueue.h"
-#include "install/InstallProgress.h"
+#include "app/LogDestination.h"
+#include "app/MessageLines.h"
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
+#include "install/InstallProgress.h"
 #include "install/InstallationRecords.h"
 #include "install/PreviousInstallation.h"
 #include "platform/Clock.h"
@@ -42,39 +45,6 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-// Download speed from the growth of the bytes the downloader holds, over at least a second.
-class SpeedMeter {
-public:
-    // The downloader exists once the orchestration has started, before its first event.
-    void Restart(const CDownloader* downloader)
-    {
-        downloader_ = downloader;
-        lastBytes_ = DownloadedBytes();
-        lastMs_ = platform::MonotonicMs();
-        speed_ = 0;
-    }
-    uint64_t HeldBytes() const { return DownloadedBytes(); }
-    double Sample()
-    {
-        const uint64_t now = platform::MonotonicMs();
-        if (now - lastMs_ >= 1000) {
-            const uint64_t bytes = DownloadedBytes();
-            speed_ = bytes >= lastBytes_ ? static_cast<double>(bytes - lastBytes_) * 1000.0 / static_cast<double>(now - lastMs_) : 0;
-            lastBytes_ = bytes;
-            lastMs_ = now;
-        }
-        return speed_;
-    }
-
-private:
-    uint64_t DownloadedBytes() const { return downloader_ ? downloader_->BytesHeld() : 0; }
-
-    const CDownloader* downloader_ = nullptr;
-    uint64_t lastBytes_ = 0;
-    uint64_t lastMs_ = 0;
-    double speed_ = 0;
-};
-
 class SilentRun {
 public:
     SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output, platform::InterruptSignals& interrupts)
@@ -83,14 +53,21 @@ public:
     }
 
     int Run(const CommandLineOptions& options);
+    void SetLogFileNote(std::string path) { logFile_ = std::move(path); }
 
 private:
     int Fail(SilentExitCode code, const std::string& reason)
     {
+        SayHeldMessages();
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: %s\n", reason.c_str());
+        if (!logFile_.empty()) std::fprintf(err_, "tessaly-setup: the log is in %s\n", logFile_.c_str());
         LOG_LINE(L"failed: %s", Utils::MultiByteToWide(reason, Utils::CP_UTF8));
         return static_cast<int>(code);
+    }
+    void SayHeldMessages()
+    {
+        for (const std::string& line : messages_.Finish()) progress_.Line(line);
     }
     void ShowPhase(ProgressPhase phase)
     {
@@ -103,6 +80,10 @@ private:
         progress_.Show(state_);
     }
     void ShowDownload(double fraction);
+    // Between events: a download that receives nothing is said to be waiting, with its attempt.
+    void WatchDownload();
+    uint64_t BytesHeld() const { return downloader_ ? downloader_->BytesHeld() : 0; }
+    static std::string DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator);
     int Succeed();
     std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
     std::optional<int> PrepareDirectory(const std::wstring& directory);
@@ -120,11 +101,14 @@ private:
     SilentProgress progress_;
     ProgressState state_;
     std::FILE* err_;
+    std::string logFile_; // named with a failure when the log is not on standard error
     platform::InterruptSignals& interrupts_;
     bool childRunning_ = false;
     InstallEventQueue events_;
+    MessageLines messages_;
     std::optional<InstallProgress> bar_;
-    std::optional<SpeedMeter> speed_;
+    DownloadWatch watch_;
+    const CDownloader* downloader_ = nullptr; // once the download has begun
     CInstallationRecords records_;
     std::wstring productExePath_;
     std::wstring startUrl_;
@@ -184,14 +168,14 @@ int SilentRun::Run(const CommandLineOptions& options)
 int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
 {
     bar_.emplace(InstallerConfig::Instance().DownloadScale);
-    speed_.emplace();
     records_.installPath = directory;
     orchestrator.Start();
     for (;;) {
         if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
         auto event = events_.Take(100);
-        if (!event) continue;
-        if (auto result = Handle(*event, orchestrator)) return *result;
+        if (event)
+            if (auto result = Handle(*event, orchestrator)) return *result;
+        WatchDownload();
     }
 }
 
@@ -202,6 +186,7 @@ int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
         progress_.Finish();
         std::fprintf(err_, "tessaly-setup: interrupted by %s; a later run resumes the download\n", name.c_str());
         std::fflush(err_);
+        Utils::FlushLog();
         platform::EndBySignal(signalNumber);
     }
     orchestrator.InterruptPackage(signalNumber);
@@ -222,7 +207,9 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         return Fail(SilentExitCode::UninstallFailed,
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
-        speed_->Restart(orchestrator.Downloader());
+        downloader_ = orchestrator.Downloader();
+        watch_.Restart(platform::MonotonicMs(), BytesHeld());
+        state_.waiting = false;
         state_.bytesDone = state_.bytesTotal = 0;
         state_.bytesPerSecond = -1;
         ShowPhase(ProgressPhase::Downloading);
@@ -230,9 +217,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case DL_CODE_PROGRESS: ShowDownload(event.value); break;
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
-    case DL_CODE_FAIL:
-        return Fail(SilentExitCode::DownloadFailed,
-                    "the download failed (" + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text) + ")");
+    case DL_CODE_FAIL: return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
     case IST_CODE_START:
         childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
@@ -252,21 +237,38 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case INFO_CODE_UNINSTEP: records_.uninstallerPath = event.text; break;
     case INFO_CODE_STARTURL: startUrl_ = event.text; break;
     case INFO_CODE_STARTUPSTYLE: startupStyle_ = static_cast<int>(event.value); break;
-    case INFO_CODE_MESSAGE: progress_.Line("Message: " + Narrow(event.text)); break;
+    case INFO_CODE_MESSAGE:
+        for (const std::string& line : messages_.Take(Narrow(event.text), platform::MonotonicMs())) progress_.Line(line);
+        break;
     default: break;
     }
     return std::nullopt;
 }
 
+void SilentRun::WatchDownload()
+{
+    if (!downloader_ || state_.phase != ProgressPhase::Downloading) return;
+    if (watch_.Update(state_, platform::MonotonicMs(), BytesHeld(), downloader_->Attempts())) progress_.Show(state_);
+}
+
+// The downloader's words for what went wrong; its codes when it has none.
+std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator)
+{
+    const CDownloader* downloader = orchestrator.Downloader();
+    const std::string words = downloader ? downloader->LastFailure() : std::string();
+    if (!words.empty()) return words;
+    return "code " + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text);
+}
+
 void SilentRun::ShowDownload(double fraction)
 {
     state_.percent = bar_->OnDownloadProgress(fraction);
-    state_.bytesDone = speed_->HeldBytes();
+    state_.bytesDone = BytesHeld();
     // The downloaders report a fraction; the package's length follows from the bytes held.
     // The latest report is the closest, and the length never drops below what is held.
     if (fraction > 0)
         state_.bytesTotal = std::max(state_.bytesDone, static_cast<uint64_t>(static_cast<double>(state_.bytesDone) / fraction));
-    state_.bytesPerSecond = speed_->Sample();
+    watch_.Update(state_, platform::MonotonicMs(), state_.bytesDone, downloader_ ? downloader_->Attempts() : 0);
     // The digest is checked once the last byte is in, before the downloader reports back.
     state_.phase = fraction >= 1.0 ? ProgressPhase::Verifying : ProgressPhase::Downloading;
     progress_.Show(state_);
@@ -275,6 +277,7 @@ void SilentRun::ShowDownload(double fraction)
 int SilentRun::Succeed()
 {
     const bool started = startupStyle_ == 1 && LaunchProduct();
+    SayHeldMessages();
     progress_.Finish();
     const InstallerConfig& config = InstallerConfig::Instance();
     const std::string closing =
@@ -315,15 +318,28 @@ int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* ou
         std::fprintf(err, "tessaly-setup: %s\n", folderProblem.c_str());
     if (!instance.IsHeld()) {
         std::fprintf(err, "tessaly-setup: another installer is running\n");
+        platform::RemoveFreshPrivateFolders();
         return static_cast<int>(SilentExitCode::AnotherInstance);
     }
     ApplyCommandLine(config, tokens);
-    ProgressOutput output =
-        ChooseProgressOutput(platform::IsTerminal(fileno(out)), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    const CommandLineOptions options = ParseCommandLineOptions(tokens);
+    const bool outputIsTerminal = platform::IsTerminal(fileno(out));
+    // Opened while this installer holds the lock, so that no other one rotates it away.
+    LogDestination log = ChooseSilentLogDestination(options, outputIsTerminal, platform::IsTerminal(fileno(err)));
+    if (const std::string problem = OpenLogDestination(log); !problem.empty()) {
+        std::fprintf(err, "tessaly-setup: %s\n", problem.c_str());
+        log.standardError = true;
+    }
+    ProgressOutput output = ChooseProgressOutput(outputIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     output.columns = [fd = fileno(out)] { return platform::TerminalColumns(fd); };
     output.nowMs = [] { return platform::MonotonicMs(); };
     SilentRun run(out, err, std::move(output), interrupts);
-    return run.Run(ParseCommandLineOptions(tokens));
+    // The log that left standard error is named with a failure, where the user looks.
+    if (!log.standardError) run.SetLogFileNote(log.file.string());
+    const int exitCode = run.Run(options);
+    platform::RemoveFreshPrivateFolders();
+    Utils::FlushLog();
+    return exitCode;
 }
 
 } // namespace App

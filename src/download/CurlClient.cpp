@@ -6,7 +6,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
+#include "download/TransferFailure.h"
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
 
@@ -61,7 +63,10 @@ int32_t CurlClient::Start()
     ProbeIfNeeded(Curl::NarrowUrl(url_));
 
     receivedMd5_.clear();
-    int32_t result = fileLength_ < kMinimumFileLength ? kNoFileLength : Transfer(partPath);
+    failure_.clear();
+    int32_t result = kNoFileLength;
+    if (fileLength_ < kMinimumFileLength) failure_ = probeFailure_;
+    else result = Transfer(partPath);
     LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
     if (result == 0) {
         // Only a digest of every byte of the file stands for it; otherwise it is read again.
@@ -76,15 +81,34 @@ int32_t CurlClient::Start()
 void CurlClient::ProbeIfNeeded(const std::string& narrowUrl)
 {
     if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
-        if (Curl::Handle handle = Head(narrowUrl, options_)) {
+        int code = 0;
+        if (Curl::Handle handle = Head(narrowUrl, options_, &code)) {
             realUrl_ = GetRealUrl(handle.get());
             fileLength_ = GetDownloadFileLength(handle.get());
+            probeFailure_ = DescribeProbe(handle.get(), code, narrowUrl);
+        } else {
+            probeFailure_ = "libcurl cannot make a request";
         }
     }
     if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
         realUrl_ = GetRealUrl_Str(narrowUrl, options_);
         if (!realUrl_.empty()) fileLength_ = GetDownloadFileLength_Str(realUrl_, options_);
     }
+}
+
+// Why the first probe leaves nothing to download: the request failed, the server refused
+// it, gave no length, or the file is too small to be the package.
+std::string CurlClient::DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const
+{
+    const TransferFacts facts = ReadTransferFacts(handle, code, narrowUrl);
+    if (code != CURLE_OK || facts.httpStatus >= 400) return DescribeTransferFailure(facts);
+    if (fileLength_ < 0) return "no length for " + facts.url + " (HTTP " + std::to_string(facts.httpStatus) + ")";
+    return DescribeShortFile(facts.url, static_cast<int64_t>(fileLength_));
+}
+
+std::string CurlClient::TargetDirectory() const
+{
+    return std::filesystem::path(Utils::WideToMultiByte(path_, Utils::CP_ACP)).parent_path().string();
 }
 
 int32_t CurlClient::Transfer(const std::string& partPath)
@@ -97,7 +121,9 @@ int32_t CurlClient::Transfer(const std::string& partPath)
     if (!handle) return kNoHandle;
     OwnedFile file(std::fopen(partPath.c_str(), "ab+"));
     if (!file) {
-        errorText_ = Utils::MultiByteToWide(std::strerror(errno), Utils::CP_ACP).substr(0, 200);
+        const int error = errno;
+        errorText_ = Utils::MultiByteToWide(std::strerror(error), Utils::CP_ACP).substr(0, 200);
+        failure_ = "cannot open " + partPath + ": " + std::generic_category().message(error);
         return kPartFileError;
     }
     Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
@@ -110,13 +136,24 @@ int32_t CurlClient::Transfer(const std::string& partPath)
         CatchUpDigest(partPath);
         handle_ = handle.get();
         partFile_ = file.get();
+        writeErrno_ = 0;
         result = curl_easy_perform(handle.get());
         partFile_ = nullptr;
         handle_ = nullptr;
+        if (result != 0) {
+            TransferFacts facts = ReadTransferFacts(handle.get(), result, realUrl_);
+            facts.writeErrno = writeErrno_;
+            facts.targetDir = TargetDirectory();
+            facts.stallSeconds = stallSeconds_;
+            failure_ = DescribeTransferFailure(facts);
+        }
     }
     handle.reset();
     // Blocks still buffered are written by the close; a disk that fills up fails it.
-    if (std::fclose(file.release()) != 0 && result == 0) result = CURLE_WRITE_ERROR;
+    if (std::fclose(file.release()) != 0 && result == 0) {
+        failure_ = DescribeWriteFailure(errno, TargetDirectory());
+        result = CURLE_WRITE_ERROR;
+    }
     if (result == 0) result = CheckReceivedLength(partPath);
     return result;
 }
@@ -149,6 +186,7 @@ size_t CurlClient::WriteToPartFile(char* data, size_t size, size_t count, void* 
 {
     auto* self = static_cast<CurlClient*>(client);
     const size_t written = std::fwrite(data, 1, size * count, self->partFile_);
+    if (written < size * count) self->writeErrno_ = errno;
     self->received_.Update(data, written);
     return written;
 }
@@ -161,6 +199,7 @@ int32_t CurlClient::CheckReceivedLength(const std::string& partPath)
     const auto expected = static_cast<int64_t>(fileLength_);
     if (received == expected) return 0;
     LOG_LINE(L"received %lld bytes of %lld", received, expected);
+    failure_ = "received " + std::to_string(received) + " bytes of " + std::to_string(expected) + " from " + realUrl_;
     if (received > expected) {
         std::error_code ec;
         std::filesystem::remove(partPath, ec);
@@ -174,6 +213,7 @@ int32_t CurlClient::MovePartOntoTarget(const std::string& partPath, const std::s
     std::filesystem::rename(partPath, targetPath, ec); // replaces an old target
     if (!ec) return 0;
     LOG_LINE(L"cannot move the part file onto the target: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
+    failure_ = "cannot move " + partPath + " onto " + targetPath + ": " + ec.message();
     return CURLE_WRITE_ERROR;
 }
 

@@ -44,6 +44,8 @@ public:
     void SetProbeResult(std::string realUrl, double fileLength);
     // The system's text of the last failure to open the ".part" file.
     const std::wstring& ErrorText() const { return errorText_; }
+    // The last failed Start in words ("connection refused to 127.0.0.1:18406").
+    const std::string& FailureText() const { return failure_; }
     // MD5 of the file the last successful Start put in place, computed as it was written.
     const std::string& ReceivedMd5() const { return receivedMd5_; }
     // A GET that receives less than a byte per second for this long ends with code 28,
@@ -52,7 +54,8 @@ public:
 
     // Probes. Head returns its handle whether or not the request succeeded (null only
     // when none could be made); the caller queries and releases it.
-    static Curl::Handle Head(const std::string& url, const TransferOptions& options);
+    // `performCode`, when given, receives the request's result.
+    static Curl::Handle Head(const std::string& url, const TransferOptions& options, int* performCode = nullptr);
     static std::string GetRealUrl(CURL* handle);
     static double GetDownloadFileLength(CURL* handle);
     static double GetDownloadFileLength_Str(const std::string& url, const TransferOptions& options);
@@ -63,6 +66,8 @@ public:
 
 private:
     void ProbeIfNeeded(const std::string& narrowUrl);
+    std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const;
+    std::string TargetDirectory() const;
     int32_t Transfer(const std::string& partPath);
     void CatchUpDigest(const std::string& partPath);
     static size_t WriteToPartFile(char* data, size_t size, size_t count, void* client);
@@ -81,6 +86,9 @@ private:
     int64_t lastProgressTime_ = 0;
     std::atomic<bool> abort_{false};
     std::wstring errorText_;
+    std::string failure_;      // the last failure in words
+    std::string probeFailure_; // why the probe gave no usable length
+    int writeErrno_ = 0;       // of the last failed write to the ".part" file
     std::string realUrl_;
     long stallSeconds_ = 60;
     FILE* partFile_ = nullptr;  // open during a transfer

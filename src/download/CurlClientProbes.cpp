@@ -27,7 +27,7 @@ int SetFollowRedirects(CURL* handle)
 
 } // namespace
 
-Curl::Handle CurlClient::Head(const std::string& url, const TransferOptions& options)
+Curl::Handle CurlClient::Head(const std::string& url, const TransferOptions& options, int* performCode)
 {
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) return handle;
@@ -37,6 +37,7 @@ Curl::Handle CurlClient::Head(const std::string& url, const TransferOptions& opt
         if (code != 0) LOG_LINE(L"error:%d:%s", code, Curl::ErrorText(code));
     }
     LOG_LINE(L"error:%d:%s", code, Curl::ErrorText(code));
+    if (performCode) *performCode = code;
     return handle;
 }
 

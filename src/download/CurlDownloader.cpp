@@ -4,6 +4,7 @@
 
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
+#include "download/TransferFailure.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
@@ -49,6 +50,7 @@ void CCurlDownloader::dlThreadFun()
     }
     const int32_t result = TransferWithRetries();
     if (result != 0) {
+        SetLastFailure(client_.FailureText());
         Send(DL_CODE_FAIL, static_cast<double>(result), L"LibCurl");
         return;
     }
@@ -59,6 +61,7 @@ void CCurlDownloader::dlThreadFun()
 // partial file, resumed next time) costs 1, any other failure 2.
 int32_t CCurlDownloader::TransferWithRetries()
 {
+    CountAttempt();
     int32_t result = client_.Start();
     int budget = kRetryBudget;
     while (result != 0) {
@@ -66,6 +69,7 @@ int32_t CCurlDownloader::TransferWithRetries()
         if (budget <= 0 || stop_.IsSet()) return result;
         LOG_LINE_AS(L"CCurlDownloader::dlThreadFun", L"CurlDownLoader Code=%d", result); // a step of the worker body
         if (!stop_.Pause(kRetryPauseMs)) return result;
+        CountAttempt();
         result = client_.Start();
     }
     return result;
@@ -74,9 +78,11 @@ int32_t CCurlDownloader::TransferWithRetries()
 void CCurlDownloader::VerifyAndReport()
 {
     const std::string target = Utils::WideToMultiByte(path_, Utils::CP_ACP);
-    switch (CheckPackageDigest(Utils::GetUrlMd5(client_.RealUrl()), target, client_.ReceivedMd5())) {
+    const std::string expected = Utils::GetUrlMd5(client_.RealUrl());
+    switch (CheckPackageDigest(expected, target, client_.ReceivedMd5())) {
     case DigestVerdict::Mismatch:
         // The target stays; the next attempt's transfer replaces it.
+        SetLastFailure(DescribeDigestMismatch(expected, ReceivedDigest(target, client_.ReceivedMd5())));
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, L"LibCurl");
         return;

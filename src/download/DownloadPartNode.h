@@ -25,6 +25,8 @@ struct DownloadPartNode {
     std::string url;
     std::string partPath;
     int32_t status = kPending;       // kPending, kComplete, kPartFileError or a libcurl code
+    std::string failure;             // the last failed attempt in words
+    int writeErrno = 0;              // of the last failed write to the part file
     std::atomic<int64_t> received{0}; // bytes on disk; read by the progress of any range
     std::thread thread;              // the range thread, joined before the part goes
     bool digestWhileWriting = false; // the first range: the file's digest starts with it

@@ -4,6 +4,7 @@
 // threads of its own; StartDownload returns at once.
 
 #include <cstdint>
+#include <string>
 
 namespace Download {
 
@@ -13,6 +14,12 @@ public:
     // Bytes of the package on disk so far, in whichever files this downloader keeps them,
     // for a caller that measures the speed. Any thread may ask.
     virtual uint64_t BytesHeld() const = 0;
+    // The last failure in words ("connection refused to 127.0.0.1:18406"), for the person
+    // who reads why the download failed; empty when nothing failed. Any thread may ask.
+    virtual std::string LastFailure() const = 0;
+    // Transfers begun so far, the downloader's own retries and whole retries alike, for a
+    // caller that shows which attempt the download is on. Any thread may ask.
+    virtual int Attempts() const = 0;
     // Deleting a downloader through this interface runs the concrete destructor, which
     // stops its transfers and joins its threads.
     virtual ~CDownloader() = default;

@@ -1,12 +1,14 @@
 #include "download/MTCurlDownloader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
+#include "download/TransferFailure.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
@@ -60,6 +62,7 @@ uint64_t CMTCurlDownloader::BytesHeld() const
 void CMTCurlDownloader::Start_Down()
 {
     Send(DL_CODE_START, 1.0, L"");
+    CountAttempt();
     LOG_LINE(L"start download");
     const std::string narrowPath = Utils::WideToMultiByte(path_, Utils::CP_ACP);
     const std::string narrowUrl = Curl::NarrowUrl(url_);
@@ -84,10 +87,16 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     realUrl_.clear();
     expectedMd5_.clear();
     fileLength_ = 0;
-    if (!options_.probeRealUrl) return false;
+    if (!options_.probeRealUrl) {
+        SetLastFailure("the final URL and length of " + narrowUrl + " were not probed");
+        return false;
+    }
 
     Curl::Handle handle = Curl::NewHandle();
-    if (!handle) return false;
+    if (!handle) {
+        SetLastFailure("libcurl cannot make a request");
+        return false;
+    }
     Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive"});
     CURL* h = handle.get();
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -99,7 +108,11 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     code |= curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Curl::DiscardBody);
     code |= curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 60L);
     code |= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    if (code != 0 || curl_easy_perform(h) != CURLE_OK) return false;
+    if (code == 0) code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        SetLastFailure(DescribeTransferFailure(ReadTransferFacts(h, code, narrowUrl)));
+        return false;
+    }
 
     const char* effective = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective && *effective) {
@@ -114,6 +127,8 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
         fileLength_ = length;
         LOG_LINE(L"Download File Length %lld", fileLength_);
     }
+    if (status >= 400) SetLastFailure(DescribeTransferFailure(ReadTransferFacts(h, CURLE_OK, narrowUrl)));
+    else if (fileLength_ < kMinimumLength) SetLastFailure("no usable length for " + narrowUrl);
     return !realUrl_.empty() && fileLength_ >= kMinimumLength;
 }
 
@@ -165,6 +180,7 @@ void CMTCurlDownloader::downloadThreadFun(DownloadPartNode* part)
         budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
         LOG_LINE(L"CurlDownLoader Code=%d", result);
         if (!stop_.Pause(kRangeRetryPauseMs)) break;
+        CountAttempt();
         result = downloadExe(part);
     }
     if (part->file) {
@@ -185,9 +201,14 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode* part)
     code |= curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
     if (code != 0) return code;
 
+    part->writeErrno = 0;
     int32_t result = curl_easy_perform(h);
     if (result != 0) LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
     else LOG_LINE(L"curl_easy_cleanup");
+    TransferFacts facts = ReadTransferFacts(h, result, part->url);
+    facts.writeErrno = part->writeErrno;
+    facts.targetDir = std::filesystem::path(part->partPath).parent_path().string();
+    facts.stallSeconds = kRangeStallSeconds;
     curl_easy_reset(h);
 
     const bool rangeComplete = part->pos == part->end + 1;
@@ -198,9 +219,14 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode* part)
     if (result == 0 && !rangeComplete) result = CURLE_PARTIAL_FILE;
     if (result == 0 && part->file) {
         // Blocks still buffered are written by the close; a full disk fails it.
-        if (std::fclose(part->file) != 0) result = CURLE_WRITE_ERROR;
+        if (std::fclose(part->file) != 0) {
+            facts.writeErrno = errno;
+            result = CURLE_WRITE_ERROR;
+        }
         part->file = nullptr;
     }
+    facts.code = result;
+    if (result != 0) part->failure = DescribeTransferFailure(facts);
     part->status = result;
     return result;
 }
@@ -212,6 +238,7 @@ size_t CMTCurlDownloader::WritePart(char* data, size_t size, size_t count, void*
     const auto offered = static_cast<int64_t>(size * count);
     const int64_t wanted = std::min(offered, part->end - part->pos + 1);
     const size_t written = std::fwrite(data, 1, static_cast<size_t>(wanted), part->file);
+    if (written < static_cast<size_t>(wanted)) part->writeErrno = errno;
     if (part->digestWhileWriting) part->digest.Update(data, written);
     part->pos += static_cast<int64_t>(written);
     part->received += static_cast<int64_t>(written);
@@ -270,15 +297,17 @@ void CMTCurlDownloader::waitForFinishThreadFun()
         return;
     }
     int32_t failure = 0;
+    std::string words;
     for (const auto& part : parts_) {
         if (part->status != DownloadPartNode::kComplete) {
             failure = part->status;
+            words = part->status == DownloadPartNode::kPartFileError ? "cannot open " + part->partPath : part->failure;
             break;
         }
     }
-    if (failure == 0) failure = MergeParts(narrowPath);
+    if (failure == 0) failure = MergeParts(narrowPath, words);
     if (failure != 0) {
-        ReportFailure(failure, narrowPath);
+        ReportFailure(failure, words, narrowPath);
         return;
     }
     VerifyAndReport(narrowPath);
@@ -286,7 +315,7 @@ void CMTCurlDownloader::waitForFinishThreadFun()
 
 // 0 when the target holds every range; otherwise a failure status, with the target and
 // the part files gone (what is left of them cannot be resumed).
-int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
+int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath, std::string& words)
 {
     SetLastPercent(0.0);
     // The first range's digest was computed while it arrived: the others join it as they
@@ -296,8 +325,15 @@ int32_t CMTCurlDownloader::MergeParts(const std::string& narrowPath)
     for (size_t i = 1; i < parts_.size(); ++i)
         LOG_LINE_AS(kFinishTag, L"partPath::%s", Utils::MultiByteToWide(parts_[i]->partPath, Utils::CP_ACP));
     int32_t failure = 0;
-    if (merge.outcome == PartMerge::Outcome::WriteFailed) failure = CURLE_WRITE_ERROR;
-    if (merge.outcome == PartMerge::Outcome::WrongLength) failure = CURLE_PARTIAL_FILE;
+    const std::string directory = std::filesystem::path(narrowPath).parent_path().string();
+    if (merge.outcome == PartMerge::Outcome::WriteFailed) {
+        failure = CURLE_WRITE_ERROR;
+        words = "cannot join the parts of the package in " + directory;
+    }
+    if (merge.outcome == PartMerge::Outcome::WrongLength) {
+        failure = CURLE_PARTIAL_FILE;
+        words = "the joined parts in " + directory + " are not " + std::to_string(fileLength_) + " bytes long";
+    }
     if (failure != 0) LOG_LINE(L"merge failed:%d", failure);
     receivedMd5_ = merge.md5;
     return failure;
@@ -307,6 +343,7 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
 {
     switch (CheckPackageDigest(expectedMd5_, narrowPath, receivedMd5_)) {
     case DigestVerdict::Mismatch: {
+        SetLastFailure(DescribeDigestMismatch(expectedMd5_, ReceivedDigest(narrowPath, receivedMd5_)));
         Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl文件md5校验失败");
         std::error_code ec;
         std::filesystem::remove(narrowPath, ec);
@@ -328,9 +365,10 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
     Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
 }
 
-void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& narrowPath)
+void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& words, const std::string& narrowPath)
 {
     ClearParts();
+    SetLastFailure(words);
     if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
     const int32_t next = RetryOnceThenFail();
     if (next == DL_CODE_FAIL) SetLastPercent(0.0);

@@ -14,4 +14,7 @@ enum class DigestVerdict { Match, Mismatch, NoDigest };
 DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath,
                                  const std::string& actualMd5 = {});
 
+// The digest the check compared: `actualMd5`, or the file's when that is empty.
+std::string ReceivedDigest(const std::string& narrowTargetPath, const std::string& actualMd5 = {});
+
 } // namespace Download

@@ -25,6 +25,7 @@ void SystemHttpClient::Init(const std::wstring& url)
     progressFn = nullptr;
     cancelled = nullptr;
     lastError = 0;
+    failureText.clear();
 }
 
 void SystemHttpClient::Cleanup()

@@ -69,6 +69,7 @@ public:
     std::wstring statusCode;
     std::wstring finalUrl;        // the URL that answered, after redirects
     uint32_t lastError = 0;
+    std::string failureText;      // the last failed attempt in words
 
 private:
     enum class Outcome { Done, SendFailed, ReceiveFailed };

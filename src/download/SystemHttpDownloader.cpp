@@ -6,6 +6,7 @@
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
 #include "download/SystemHttpClient.h"
+#include "download/TransferFailure.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
@@ -58,6 +59,7 @@ double SystemHttpDownloader::Fetch()
     std::error_code ec;
     std::filesystem::remove(target, ec);
     lastProgressTime_ = 0;
+    CountAttempt();
 
     SystemHttpClient client;
     client.Init(url_);
@@ -70,10 +72,14 @@ double SystemHttpDownloader::Fetch()
     finalUrl_ = client.finalUrl;
     if (!sent) {
         LOG_LINE(L"request failed:%d", client.lastError);
+        SetLastFailure(client.failureText.empty() ? "the request for " + Utils::WideToMultiByte(url_, Utils::CP_UTF8) +
+                                                        " failed (" + std::to_string(client.lastError) + ")"
+                                                  : client.failureText);
         return client.lastError != 0 ? static_cast<double>(client.lastError) : 1.0;
     }
     if (status < 200 || status > 299) {
         LOG_LINE(L"status:%d", status);
+        SetLastFailure("HTTP " + std::to_string(status) + " from " + Utils::WideToMultiByte(finalUrl_, Utils::CP_UTF8));
         return static_cast<double>(status);
     }
     // What arrived must be what is on disk (the client only reports failures to store).
@@ -81,6 +87,10 @@ double SystemHttpDownloader::Fetch()
     if (ec || stored != client.bodyBytes || (client.contentLength != 0 && stored != client.contentLength)) {
         LOG_LINE(L"stored %lld of %lld bytes", ec ? -1LL : static_cast<long long>(stored),
                  static_cast<long long>(client.bodyBytes));
+        const std::string directory = std::filesystem::path(target).parent_path().string();
+        SetLastFailure(client.lastError != 0 ? DescribeWriteFailure(static_cast<int>(client.lastError), directory)
+                                             : "stored " + std::to_string(ec ? 0 : stored) + " of " +
+                                                   std::to_string(client.bodyBytes) + " bytes in " + directory);
         return static_cast<double>(client.lastError != 0 ? client.lastError : 1);
     }
     return 0.0;
@@ -91,6 +101,7 @@ void SystemHttpDownloader::VerifyAndReport(const std::wstring& finalUrl)
     const std::string expected = Utils::GetUrlMd5(Utils::WideToMultiByte(finalUrl, Utils::CP_UTF8));
     switch (CheckPackageDigest(expected, Utils::WideToMultiByte(path_, Utils::CP_ACP))) {
     case DigestVerdict::Mismatch:
+        SetLastFailure(DescribeDigestMismatch(expected, ReceivedDigest(Utils::WideToMultiByte(path_, Utils::CP_ACP))));
         Send(DL_CODE_MD5_ERROR, 0.0, L"http文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, kSource);
         return;

@@ -11,6 +11,7 @@
 #include "download/SystemHttpClient.h"
 #include "download/SystemHttpErrors.h"
 #include "download/SystemProxy.h"
+#include "download/TransferFailure.h"
 #include "platform/DebugOutput.h"
 #include "utils/StringUtils.h"
 #include "utils/WideFormat.h"
@@ -176,6 +177,9 @@ SystemHttpClient::Outcome SystemHttpClient::TryOnce(const std::string& url, bool
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) {
         lastError = SystemErrorFor(code);
+        TransferFacts facts = ReadTransferFacts(handle, code, url);
+        facts.stallSeconds = std::max<long>(1, static_cast<long>(std::max(receiveTimeout, sendTimeout) / 1000));
+        failureText = DescribeTransferFailure(facts);
         return status == 0 ? Outcome::SendFailed : Outcome::ReceiveFailed;
     }
     ReadResults(handle);

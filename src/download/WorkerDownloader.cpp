@@ -20,6 +20,18 @@ void WorkerDownloader::Send(int32_t code, double value, const wchar_t* text) con
     if (callback_ && !stop_.IsSet()) callback_(code, value, text);
 }
 
+std::string WorkerDownloader::LastFailure() const
+{
+    std::lock_guard lock(failureLock_);
+    return lastFailure_;
+}
+
+void WorkerDownloader::SetLastFailure(std::string words)
+{
+    std::lock_guard lock(failureLock_);
+    lastFailure_ = std::move(words);
+}
+
 int32_t WorkerDownloader::RetryOnceThenFail()
 {
     if (retryUsed_) return DL_CODE_FAIL;

@@ -6,7 +6,9 @@
 // nothing more. It is destroyed by its owner, never from inside one of its own events
 // (its thread would outlive it).
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "download/DownloadWorker.h"
@@ -22,6 +24,8 @@ public:
     // Runs one attempt on the worker thread; asked for from that thread (a receiver
     // answering 1005), it runs once the current attempt has returned.
     void StartDownload() final { worker_.Start(); }
+    std::string LastFailure() const final;
+    int Attempts() const final { return attempts_.load(); }
 
 protected:
     WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options);
@@ -48,6 +52,9 @@ protected:
     // After a failure that deserves one more whole attempt: DL_CODE_RETRY the first time,
     // DL_CODE_FAIL afterwards.
     int32_t RetryOnceThenFail();
+    // Kept before the event that reports the failure, so that its receiver finds it.
+    void SetLastFailure(std::string words);
+    void CountAttempt() { ++attempts_; }
 
     const InstallEventCallback callback_;
     const std::wstring path_;
@@ -57,6 +64,9 @@ protected:
 
 private:
     bool retryUsed_ = false;
+    std::atomic<int> attempts_{0};
+    mutable std::mutex failureLock_;
+    std::string lastFailure_;
     DownloadWorker worker_;
 };
 

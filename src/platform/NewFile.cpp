@@ -45,6 +45,13 @@ FileDescriptor CreateNewFile(const std::filesystem::path& path, unsigned mode, s
     return fd;
 }
 
+FileDescriptor OpenPrivateAppendFile(const std::filesystem::path& path, std::error_code& error)
+{
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) error = LastError();
+    return fd;
+}
+
 bool CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to, unsigned mode,
                    std::error_code& error)
 {

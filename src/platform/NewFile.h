@@ -13,6 +13,10 @@ namespace platform {
 // a link or to open anything that exists. Invalid, with the error, on failure.
 FileDescriptor CreateNewFile(const std::filesystem::path& path, unsigned mode, std::error_code& error);
 
+// Opens `path` for appending, creating it with mode 0600 when it is missing. A symbolic
+// link at the path is refused, not followed. Invalid, with the error, on failure.
+FileDescriptor OpenPrivateAppendFile(const std::filesystem::path& path, std::error_code& error);
+
 // Copies the file `from` to a new file `to` with `mode`. Whatever was at `to` (a file, a
 // symbolic link) is removed first. A failed copy leaves no file at `to`.
 bool CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to, unsigned mode,

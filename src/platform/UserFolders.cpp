@@ -41,6 +41,12 @@ std::filesystem::path DataHomeFolder()
     return folder.empty() ? HomeFolder() / ".local" / "share" : folder;
 }
 
+std::filesystem::path StateHomeFolder()
+{
+    auto folder = FromEnvironment("XDG_STATE_HOME");
+    return folder.empty() ? HomeFolder() / ".local" / "state" : folder;
+}
+
 std::filesystem::path DocumentsFolder()
 {
     auto folder = FromEnvironment("XDG_DOCUMENTS_DIR");
@@ -78,11 +84,21 @@ std::string UserFolderName()
 
 // The fresh folders made in place of taken ones, one per taken path, so that every user in
 // this process (the lock, the temporary files) finds the same one.
+struct FreshFolders {
+    std::mutex mutex;
+    std::map<std::filesystem::path, std::filesystem::path> byTakenPath;
+};
+
+FreshFolders& Fresh()
+{
+    static FreshFolders folders;
+    return folders;
+}
+
 std::filesystem::path FreshFolderFor(const std::filesystem::path& taken)
 {
-    static std::mutex mutex;
-    static std::map<std::filesystem::path, std::filesystem::path> fresh;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(Fresh().mutex);
+    auto& fresh = Fresh().byTakenPath;
     if (auto found = fresh.find(taken); found != fresh.end() && PrivateFolderProblem(found->second).empty())
         return found->second;
     std::string pattern = taken.string() + "-XXXXXX";
@@ -117,6 +133,18 @@ PrivateFolder FindPrivateRuntimeFolder()
 std::filesystem::path PrivateRuntimeFolder()
 {
     return FindPrivateRuntimeFolder().path;
+}
+
+void RemoveFreshPrivateFolders()
+{
+    const std::lock_guard lock(Fresh().mutex);
+    for (const auto& [taken, fresh] : Fresh().byTakenPath) {
+        // Only a folder that is still the private one we made: nothing planted since.
+        if (!PrivateFolderProblem(fresh).empty()) continue;
+        std::error_code ec;
+        std::filesystem::remove_all(fresh, ec);
+    }
+    Fresh().byTakenPath.clear();
 }
 
 PrivateFolder FindInstanceLockFolder()

@@ -15,6 +15,9 @@ std::filesystem::path ConfigHomeFolder();
 // $XDG_DATA_HOME, else ~/.local/share. Not created.
 std::filesystem::path DataHomeFolder();
 
+// $XDG_STATE_HOME, else ~/.local/state. Not created.
+std::filesystem::path StateHomeFolder();
+
 // $XDG_DOCUMENTS_DIR, else ~/Documents. Not created.
 std::filesystem::path DocumentsFolder();
 
@@ -33,6 +36,10 @@ struct PrivateFolder {
 // `problem` says what was wrong.
 PrivateFolder FindPrivateRuntimeFolder();
 std::filesystem::path PrivateRuntimeFolder();
+
+// Removes the fresh folders made in place of taken ones, with what they hold; at the end
+// of a run, so that every run in a planted place does not leave one more behind.
+void RemoveFreshPrivateFolders();
 
 // Where the lock that keeps one installer per user lives. It must be the same folder for
 // every installer of the user on this machine, so $TMPDIR, which differs between shells,

@@ -1,5 +1,6 @@
 #include "utils/Log.h"
 
+#include <mutex>
 #include <new>
 
 #include "platform/CodePage.h"
@@ -18,13 +19,104 @@ uint32_t LogThreadId()
     return platform::CurrentThreadId();
 }
 
+namespace {
+
+void Write(const std::wstring& line)
+{
+    if (auto utf8 = platform::EncodeCodePage(line, 65001)) platform::WriteDebugLine(*utf8);
+}
+
+// A chatty child or a loop can log the same line thousands of times a second: each line
+// is written once, and its repeats are counted and said in one line, in the same format,
+// when another line comes, every few seconds while they go on, and at FlushLog.
+class RepeatFolding {
+public:
+    void Log(std::wstring line, uint64_t nowMs)
+    {
+        const size_t body = BodyStart(line);
+        std::lock_guard lock(mutex_);
+        if (repeats_ > 0 || !last_.empty()) {
+            if (std::wstring_view(line).substr(body) == std::wstring_view(last_).substr(lastBody_)) {
+                ++repeats_;
+                lastRepeat_ = std::move(line);
+                if (nowMs - writtenMs_ >= kRepeatReportMs) WriteRepeats(nowMs);
+                return;
+            }
+            WriteRepeats(nowMs);
+        }
+        Write(line);
+        last_ = std::move(line);
+        lastBody_ = body;
+        writtenMs_ = nowMs;
+    }
+    void Flush(uint64_t nowMs)
+    {
+        std::lock_guard lock(mutex_);
+        WriteRepeats(nowMs);
+    }
+
+private:
+    static constexpr uint64_t kRepeatReportMs = 5000;
+
+    // Where the line's own text begins: after the process, thread and time fields, which
+    // differ between repeats.
+    static size_t BodyStart(const std::wstring& line)
+    {
+        size_t at = 0;
+        for (int field = 0; field < 3; ++field) {
+            at = line.find(L'>', at);
+            if (at == std::wstring::npos) return 0;
+            ++at;
+        }
+        return at;
+    }
+
+    // "(tag)<line>: last message repeated N times", with the time and thread of the last
+    // repeat.
+    void WriteRepeats(uint64_t nowMs)
+    {
+        if (repeats_ == 0) return;
+        const size_t body = BodyStart(lastRepeat_);
+        const size_t tagEnd = lastRepeat_.find(L": ", body);
+        std::wstring line = lastRepeat_.substr(0, tagEnd == std::wstring::npos ? body : tagEnd + 2);
+        line += L"last message repeated " + std::to_wstring(repeats_) + (repeats_ == 1 ? L" time\r\n" : L" times\r\n");
+        Write(line);
+        repeats_ = 0;
+        writtenMs_ = nowMs;
+    }
+
+    std::mutex mutex_;
+    std::wstring last_; // the last line written
+    size_t lastBody_ = 0;
+    std::wstring lastRepeat_;
+    uint64_t repeats_ = 0;
+    uint64_t writtenMs_ = 0;
+};
+
+RepeatFolding& Folding()
+{
+    // The log's one piece of state, usable from the first line to the last: never destroyed,
+    // so that a thread still logging while the process exits finds it whole.
+    static RepeatFolding* const folding = new RepeatFolding;
+    return *folding;
+}
+
+} // namespace
+
 void LogPrintf(std::wstring_view lineFormat, std::initializer_list<FormatArg> args)
 {
     try {
-        const std::wstring line = FormatWide(lineFormat, args);
-        if (auto utf8 = platform::EncodeCodePage(line, 65001)) platform::WriteDebugLine(*utf8);
+        Folding().Log(FormatWide(lineFormat, args), platform::MonotonicMs());
     } catch (const std::bad_alloc&) {
         // A line that cannot be built is dropped.
+    }
+}
+
+void FlushLog()
+{
+    try {
+        Folding().Flush(platform::MonotonicMs());
+    } catch (const std::bad_alloc&) {
     }
 }
 

@@ -4,8 +4,8 @@
 //   <P%05d><T%05d><%04d-%02d-%02d %02d:%02d:%02d.%03d>(%s)<%04d>: message\r\n
 //
 // with process id, thread id, local time, the qualified name of the logging function
-// and the source line. The whole line goes to standard error in one write. There is no
-// state, level or switch; any thread may log at any time.
+// and the source line. The whole line goes to standard error (and a log file, when one is
+// given) in one write. There is no level or switch; any thread may log at any time.
 //
 //   LOG_LINE(L"error:%d:%s", code, text);   // %s takes a wide string
 //   LOG_LINE_AS(L"CInstaller::Parse", L"ExePath: %s", path);
@@ -22,8 +22,15 @@ namespace Utils {
 inline constexpr std::wstring_view kLogPrefixFormat = L"<P%05d><T%05d><%04d-%02d-%02d %02d:%02d:%02d.%03d>(%s)<%04d>: ";
 
 // Formats a complete line format (prefix + message + line end) with its arguments and
-// writes the line. A line that cannot be built is dropped; nothing reaches the caller.
+// writes the line. A line that cannot be built is dropped; nothing reaches the caller. A
+// line whose text (all but the process, thread and time) equals the line before is not
+// written again: the repeats are counted and said in one line of the same format,
+// "last message repeated N times", before the next other line, every 5 s while they go
+// on, and at FlushLog.
 void LogPrintf(std::wstring_view lineFormat, std::initializer_list<FormatArg> args);
+
+// Writes the count of repeats still held back; at the end of a run.
+void FlushLog();
 
 // The line format of one log statement: prefix, message and "\r\n" unless the message
 // already ends with it.

@@ -248,9 +248,14 @@ TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
     server_.QueueFaults(kPackageName, std::vector<TestSupport::Fault>(12, {TestSupport::FaultKind::Status, 404}));
     run = Install({"-downloadurl=" + server_.FinalUrl(kPackageName)});
     EXPECT_EQ(run.exitCode, 8);
-    EXPECT_THAT(run.err, HasSubstr("the download failed"));
+    // In words: what happened and where.
+    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: HTTP 404 from " + server_.FinalUrl(kPackageName) + "\n"));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir()).string() + ".part"));
+
+    run = Install({"-downloadurl=http://127.0.0.1:1/software/406"});
+    EXPECT_EQ(run.exitCode, 8);
+    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: connection refused to 127.0.0.1:1\n"));
 }
 
 TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
@@ -260,6 +265,7 @@ TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
     EXPECT_EQ(run.exitCode, 8);
     EXPECT_EQ(server_.GetCount("bad.exe"), 2) << "one whole retry";
     EXPECT_THAT(run.out, HasSubstr("notice: curl文件md5校验失败"));
+    EXPECT_THAT(run.err, HasSubstr("the download failed: digest mismatch (expected " + std::string(32, '0') + ", received "));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
 }
 
@@ -311,4 +317,32 @@ TEST_F(SilentInstallTest, ASecondInstanceExitsAtOnce)
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(waitpid(productPid, &status, WNOHANG), productPid) << "the uninstaller ran after the product ended";
     EXPECT_TRUE(fs::exists(TempFolder() / "Tessaly_un_tsy.exe.argv"));
+}
+
+TEST_F(SilentInstallTest, TheLogAlsoGoesToTheFileNamedByLog)
+{
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+    const fs::path log = scratch_ / "logs" / "tessaly.log";
+    fs::create_directories(log.parent_path());
+    std::ofstream(log) << "kept\n";
+    const RunResult run = Install({"-log=" + log.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadFile(log);
+    EXPECT_THAT(text, testing::StartsWith("kept\n")) << "appended";
+    EXPECT_THAT(text, testing::ContainsRegex("\\(CDownloadInstaller::DownloadHandler\\)<[0-9]{4}>: DL_CODE_START\r\n"));
+    EXPECT_THAT(text, HasSubstr("Tessaly 1.7.9 installed in "));
+    EXPECT_THAT(run.err, HasSubstr("DL_CODE_START")) << "not a terminal: standard error keeps the log";
+}
+
+TEST_F(SilentInstallTest, AChattyPackageDoesNotFloodTheOutputOrTheLog)
+{
+    ScriptPackage(InstallDir(), "repeat 20000 Message=Copying\\nProgress=0.5\\n\nchunk State=Success\\n\n");
+    const RunResult run = Install();
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+    // Reads of the pipe may cut a line in two (each read is parsed on its own), so the
+    // exact counts vary: the repeats are counted, the rest held to a few lines a second.
+    EXPECT_THAT(run.out, HasSubstr("Message: Copying\n(the message above repeated "));
+    EXPECT_LT(run.out.size(), 2000u) << run.out.substr(0, 2000);
+    EXPECT_THAT(run.err, testing::ContainsRegex(": IST_CODE_PROGRESS\r\n[^\n]*: last message repeated [0-9]+ times\r\n"));
+    EXPECT_LT(run.err.size(), 20000u) << run.err.substr(0, 4000);
 }

@@ -1,5 +1,6 @@
 // Certificates are verified by both downloaders: a server whose CA is unknown is refused,
 // and accepted once its CA file is configured.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "download/CurlDownloader.h"
@@ -28,12 +29,14 @@ protected:
                               std::move(options));
         downloader.StartDownload();
         EXPECT_TRUE(events.WaitForEnd());
+        lastFailure = downloader.LastFailure();
         return events.Last();
     }
 
     ScratchFolder scratch;
     TestCertificates certificates;
     LoopbackServer server;
+    std::string lastFailure;
 };
 
 using DownloaderKinds = ::testing::Types<CCurlDownloader, CMTCurlDownloader>;
@@ -43,6 +46,8 @@ TYPED_TEST(TlsTest, AServerSignedByAnUnknownAuthorityIsRefused)
 {
     EXPECT_EQ(this->Download(MakeContent(1048576)).code, DL_CODE_FAIL);
     EXPECT_EQ(this->server.GetCount("pkg.bin"), 0);
+    // Said in words, with the reason the verification gave.
+    EXPECT_THAT(this->lastFailure, ::testing::StartsWith("certificate not trusted for 127.0.0.1: "));
     EXPECT_FALSE(std::filesystem::exists(this->scratch / "pkg.bin"));
 }
 

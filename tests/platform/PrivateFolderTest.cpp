@@ -74,6 +74,12 @@ TEST(PrivateFolder, ATakenPathIsNamedInOneLineAndAFreshFolderIsUsed)
         if (fs::exists(base.Scratch() / "elsewhere")) {
             EXPECT_TRUE(fs::is_empty(base.Scratch() / "elsewhere"));
         }
+        // The end of the run takes the fresh folder away, with what it holds, and leaves
+        // what was planted alone.
+        std::ofstream(found.path / "Tessaly_un_tsy.exe") << "copy";
+        platform::RemoveFreshPrivateFolders();
+        EXPECT_FALSE(fs::exists(found.path)) << planting.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(base.UsualFolder()))) << planting.what;
     }
 }
 

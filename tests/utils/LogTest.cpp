@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "platform/ProcessInfo.h"
 #include "support/StderrCapture.h"
@@ -113,3 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"bool Foo::operator()(int) const", L"Foo::operator()"},
         NameCase{"main", L"main"},
         NameCase{"", L""}));
+
+TEST(LogRepeats, IdenticalConsecutiveLinesAreWrittenOnceWithACount)
+{
+    testing_support::StderrCapture capture;
+    LOG_LINE(L"before");
+    for (int i = 0; i < 1000; ++i) LOG_LINE(L"IST_CODE_PROGRESS");
+    // The same statement with other words is another line; another statement too.
+    for (int value : {1, 2, 2}) LOG_LINE(L"value=%d", value);
+    LOG_LINE(L"value=%d", 2);
+    Utils::FlushLog();
+    // Every line keeps the described format; the messages in order:
+    const std::regex prefix(R"(<P\d{5,}><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(LogRepeats_\w+::TestBody\)<\d{4}>: )");
+    std::vector<std::string> messages;
+    std::istringstream text(capture.Text());
+    for (std::string each; std::getline(text, each);) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(each, match, prefix, std::regex_constants::match_continuous)) << each;
+        ASSERT_TRUE(each.ends_with('\r')) << each;
+        const std::string message = match.suffix();
+        messages.push_back(message.substr(0, message.size() - 1));
+    }
+    EXPECT_THAT(messages, testing::ElementsAre("before", "IST_CODE_PROGRESS", "last message repeated 999 times", "value=1",
+                                               "value=2", "last message repeated 1 time", "value=2"));
+}
