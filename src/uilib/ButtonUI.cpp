@@ -1,5 +1,6 @@
 #include "uilib/ButtonUI.h"
 
+#include "platform/window/WindowSystem.h"
 #include "uilib/ImageDecoder.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
@@ -38,6 +39,63 @@ void CButtonUI::SetEnabled(bool enabled)
 {
     CControlUI::SetEnabled(enabled);
     if (!IsEnabled()) m_uButtonState = 0;
+}
+
+void CButtonUI::HandleEvent(UIEvent& event)
+{
+    if (PassMouseEventToParent(event)) return;
+    const bool inside = m_rcItem.Contains(event.ptMouse);
+    switch (event.Type) {
+    case UIEVENT_SETFOCUS:
+    case UIEVENT_KILLFOCUS: Invalidate(); break; // the label's handling keeps the focused flag
+    case UIEVENT_KEYDOWN:
+        if (IsEnabled() && IsKeyboardEnabled() && (event.chKey == L' ' || event.chKey == L'\r')) {
+            Activate();
+            return;
+        }
+        break;
+    case UIEVENT_BUTTONDOWN:
+    case UIEVENT_DBLCLICK:
+        if (inside && IsEnabled()) SetButtonState(m_uButtonState | UISTATE_PUSHED | UISTATE_CAPTURED);
+        return;
+    case UIEVENT_MOUSEMOVE:
+        if (m_uButtonState & UISTATE_CAPTURED)
+            SetButtonState(inside ? (m_uButtonState | UISTATE_PUSHED) : (m_uButtonState & ~UISTATE_PUSHED));
+        return;
+    case UIEVENT_BUTTONUP:
+        if (m_uButtonState & UISTATE_CAPTURED) {
+            // The state is settled before the click: a listener may hide, disable or remove it.
+            SetButtonState(m_uButtonState & ~(UISTATE_PUSHED | UISTATE_CAPTURED));
+            if (inside && IsEnabled()) Activate();
+        }
+        return;
+    case UIEVENT_CONTEXTMENU:
+        if (IsContextMenuUsed() && IsEnabled()) SendNotify(L"menu", event.wParam, event.lParam);
+        return;
+    case UIEVENT_MOUSEENTER:
+        if (inside && IsEnabled() && !(m_uButtonState & UISTATE_HOT)) {
+            SetButtonState(m_uButtonState | UISTATE_HOT);
+            SendNotify(L"mouseenter", event.wParam, event.lParam);
+        }
+        break;
+    case UIEVENT_MOUSELEAVE:
+        if (inside && m_pManager) {
+            // The pointer went to a child drawn over the button: it is still over the button.
+            m_pManager->WatchMouseLeave(this);
+            return;
+        }
+        if (m_pManager) m_pManager->UnwatchMouseLeave(this);
+        if (IsEnabled() && (m_uButtonState & UISTATE_HOT)) {
+            SetButtonState(m_uButtonState & ~UISTATE_HOT);
+            SendNotify(L"mouseleave", event.wParam, event.lParam);
+        }
+        break;
+    case UIEVENT_SETCURSOR:
+        if (m_pManager && m_pManager->GetSystem()) m_pManager->GetSystem()->SetCursor(platform::CursorShape::Hand);
+        return;
+    default: break;
+    }
+    CLabelUI::HandleEvent(event);
 }
 
 void CButtonUI::SetButtonState(unsigned state)

@@ -25,6 +25,7 @@ public:
     unsigned GetBehaviourFlags() const override;
     bool Activate() override;
     void SetEnabled(bool enabled = true) override;
+    void HandleEvent(UIEvent& event) override;
 
     unsigned GetButtonState() const { return m_uButtonState; }
     void SetButtonState(unsigned state);

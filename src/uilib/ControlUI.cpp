@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/window/WindowSystem.h"
 #include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
@@ -16,6 +17,7 @@ CControlUI::CControlUI() = default;
 
 void CControlUI::Delete()
 {
+    if (m_pManager && m_pManager->DeferDeletion(this)) return;
     delete this;
 }
 
@@ -290,7 +292,9 @@ void CControlUI::DispatchEvent(UIEvent& event)
 void CControlUI::HandleEvent(UIEvent& event)
 {
     switch (event.Type) {
-    case UIEVENT_SETCURSOR: return; // the arrow: nothing to change until windows exist
+    case UIEVENT_SETCURSOR:
+        if (m_pManager && m_pManager->GetSystem()) m_pManager->GetSystem()->SetCursor(platform::CursorShape::Arrow);
+        return;
     case UIEVENT_SETFOCUS:
         m_bFocused = true;
         Invalidate();
@@ -516,6 +520,13 @@ void CControlUI::SetBorderRound(SIZE round)
 {
     m_cxyBorderRound = round;
     Invalidate();
+}
+
+bool CControlUI::PassMouseEventToParent(UIEvent& event)
+{
+    if (IsMouseEnabled() || !IsMouseEvent(event.Type)) return false;
+    if (m_pParent) m_pParent->HandleEvent(event);
+    return true;
 }
 
 void CControlUI::SendNotify(std::wstring_view type, uintptr_t wParam, intptr_t lParam)

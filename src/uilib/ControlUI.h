@@ -230,6 +230,9 @@ protected:
     // colorhsl: logged when a skin turns it on, since no colour adjustment exists to apply.
     void RefuseColorAdjust(std::wstring_view value) const;
     void SendNotify(std::wstring_view type, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // A control that takes no mouse input leaves its mouse events to its parent. True when
+    // the event was one of those.
+    bool PassMouseEventToParent(UIEvent& event);
 
     CManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;

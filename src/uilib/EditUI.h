@@ -2,42 +2,50 @@
 // A single-line text field. While it is edited a native editor sits over it; the control
 // itself paints its state image and its text, password characters or tip text.
 
+#include <memory>
+
+#include "platform/window/LineEditor.h"
 #include "uilib/LabelUI.h"
 
 namespace SkinUI {
 
+class CEditWnd;
+
 class CEditUI : public CLabelUI {
 public:
     CEditUI();
+    ~CEditUI() override;
 
     std::wstring_view GetClass() const override;
     void* GetInterface(std::wstring_view name) override;
     unsigned GetBehaviourFlags() const override;
+    void* GetNativeWindow() const override { return m_pWindow.get(); }
+    void SetText(std::wstring_view text) override;
+    void SetEnabled(bool enabled = true) override;
+    void HandleEvent(UIEvent& event) override;
 
     bool IsReadOnly() const { return m_bReadOnly; }
-    void SetReadOnly(bool readOnly)
-    {
-        m_bReadOnly = readOnly;
-        Invalidate();
-    }
+    void SetReadOnly(bool readOnly) { SetEditorFlag(m_bReadOnly, readOnly); }
     bool IsNumberOnly() const { return m_bNumberOnly; }
-    void SetNumberOnly(bool numberOnly) { m_bNumberOnly = numberOnly; }
+    void SetNumberOnly(bool numberOnly) { SetEditorFlag(m_bNumberOnly, numberOnly); }
     bool IsPasswordMode() const { return m_bPasswordMode; }
-    void SetPasswordMode(bool password)
-    {
-        m_bPasswordMode = password;
-        Invalidate();
-    }
+    void SetPasswordMode(bool password) { SetEditorFlag(m_bPasswordMode, password); }
     wchar_t GetPasswordChar() const { return m_chPasswordChar; }
-    void SetPasswordChar(wchar_t ch)
-    {
-        m_chPasswordChar = ch;
-        Invalidate();
-    }
+    void SetPasswordChar(wchar_t ch);
     bool IsAutoSelAll() const { return m_bAutoSelAll; }
     void SetAutoSelAll(bool autoSelAll) { m_bAutoSelAll = autoSelAll; }
     int GetMaxChar() const { return m_iMaxChar; }
-    void SetMaxChar(int maxChar) { m_iMaxChar = maxChar; }
+    void SetMaxChar(int maxChar);
+
+    // The editor over the box while it is being edited, or null.
+    CEditWnd* GetEditWindow() const { return m_pWindow.get(); }
+    bool OpenEditWindow();
+    void CloseEditWindow();
+    // The rules the editor follows, from the box's attributes.
+    platform::LineEditorOptions EditorOptions() const;
+    // From the editor: its text changed, or Return was pressed.
+    void TakeEditedText(std::wstring_view text);
+    void SendReturn();
     ARGB GetNativeBkColor() const { return m_dwNativeBkColor; }
     void SetNativeBkColor(ARGB colour) { m_dwNativeBkColor = colour; }
     ARGB GetNativeTextColor() const { return m_dwNativeTextColor; }
@@ -68,6 +76,9 @@ public:
     void PaintText(Canvas& dc) override;
 
 private:
+    void SetEditorFlag(bool& flag, bool value);
+
+    std::unique_ptr<CEditWnd> m_pWindow;
     int m_iMaxChar = 255;
     bool m_bReadOnly = false;
     bool m_bNumberOnly = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/Clock.h"
+#include "platform/window/WindowSystem.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ValueParsers.h"
 
@@ -12,14 +14,31 @@ CManagerUI::CManagerUI() = default;
 
 CManagerUI::~CManagerUI()
 {
+    std::erase(Managers(), this);
+    KillAllTimers();
+    m_nHandlingDepth = 0;
     ProcessDeferredCleanup();
     m_pRoot.reset();
+    m_aAsyncNotify.clear();
+}
+
+std::vector<CManagerUI*>& CManagerUI::Managers()
+{
+    static std::vector<CManagerUI*> managers;
+    return managers;
 }
 
 void CManagerUI::Init(IWindowHost* window, std::wstring_view name)
 {
     m_pWindow = window;
     m_sName = name;
+    if (std::find(Managers().begin(), Managers().end(), this) == Managers().end()) Managers().push_back(this);
+}
+
+void CManagerUI::Init(platform::WindowSystem& system, platform::WindowHandle window, std::wstring_view name)
+{
+    m_ownedWindow = std::make_unique<NativeWindowHost>(system, window);
+    Init(m_ownedWindow.get(), name);
 }
 
 RECT CManagerUI::GetClientRect() const
@@ -33,6 +52,10 @@ bool CManagerUI::AttachRoot(ControlPtr root)
 {
     if (!root) return false;
     SetFocus(nullptr);
+    m_pEventHover = m_pEventClick = m_pEventKey = m_pFocusRequest = nullptr;
+    m_aNeedMouseLeave.clear();
+    // Notifications queued by the old tree name controls about to go.
+    m_aAsyncNotify.clear();
     // Controls still waiting for their deferred deletion belong to the old tree: delete
     // them now rather than lose them.
     ProcessDeferredCleanup();
@@ -63,6 +86,14 @@ void CManagerUI::BindControl(CControlUI* control, CControlUI* parent)
 void CManagerUI::ForgetControl(CControlUI* control)
 {
     if (m_pFocus == control) m_pFocus = nullptr;
+    if (m_pEventHover == control) m_pEventHover = nullptr;
+    if (m_pEventClick == control) m_pEventClick = nullptr;
+    if (m_pEventKey == control) m_pEventKey = nullptr;
+    if (m_pFocusRequest == control) m_pFocusRequest = nullptr;
+    std::erase(m_aNeedMouseLeave, control);
+    KillTimer(control);
+    for (NotifyMsg& queued : m_aAsyncNotify)
+        if (queued.pSender == control) queued.pSender = nullptr;
     // Only a control destroyed past its owner gets here while still held: let go of it
     // rather than destroy it a second time.
     if (m_pRoot.get() == control) (void)m_pRoot.release();
@@ -97,17 +128,43 @@ CControlUI* CManagerUI::FindControl(POINT pt) const
 
 void CManagerUI::DeleteLater(ControlPtr control)
 {
-    if (control) m_aDelayedCleanup.push_back(std::move(control));
+    if (!control) return;
+    m_aDelayedCleanup.push_back(std::move(control));
+    PostAsyncWake();
 }
 
 void CManagerUI::ProcessDeferredCleanup()
 {
-    while (!m_aDelayedCleanup.empty()) {
+    if (m_bCleaningUp) return;
+    m_bCleaningUp = true;
+    while (!m_aDelayedCleanup.empty() || !m_aDeferredDeletes.empty()) {
         // Out of the list before it goes: its destructor reports back through ForgetControl.
-        ControlPtr control = std::move(m_aDelayedCleanup.back());
-        m_aDelayedCleanup.pop_back();
-        control.reset();
+        if (!m_aDelayedCleanup.empty()) {
+            ControlPtr control = std::move(m_aDelayedCleanup.back());
+            m_aDelayedCleanup.pop_back();
+            control.reset();
+        } else {
+            CControlUI* control = m_aDeferredDeletes.back();
+            m_aDeferredDeletes.pop_back();
+            delete control;
+        }
     }
+    m_bCleaningUp = false;
+}
+
+bool CManagerUI::DeferDeletion(CControlUI* control)
+{
+    if (m_nHandlingDepth == 0 || m_bCleaningUp) return false;
+    // Its subtree goes with it later; until then nothing may reach it through the manager.
+    control->FindControl(
+        [](CControlUI* c, void* self) {
+            static_cast<CManagerUI*>(self)->ForgetControl(c);
+            return static_cast<CControlUI*>(nullptr);
+        },
+        this, UIFIND_ALL);
+    m_aDeferredDeletes.push_back(control);
+    PostAsyncWake();
+    return true;
 }
 
 void CManagerUI::Invalidate(const RECT& rc)
@@ -200,8 +257,11 @@ void CManagerUI::RemoveOverlayPainter(CControlUI* control)
     std::erase(m_aPostPaintControls, control);
 }
 
-void CManagerUI::SetFocus(CControlUI* control)
+void CManagerUI::SetFocus(CControlUI* control, bool focusWindow)
 {
+    if (focusWindow && GetSystem() && !m_bNoActivate && control != m_pFocus &&
+        GetSystem()->GetFocus() != GetHandle())
+        GetSystem()->SetFocus(GetHandle());
     if (control == m_pFocus) return;
     if (m_pFocus) {
         UIEvent event;
@@ -232,19 +292,45 @@ void CManagerUI::RemoveNotifier(INotifyUI* notifier)
     std::erase(m_aNotifiers, notifier);
 }
 
-void CManagerUI::DispatchNotification(CControlUI* control, std::wstring_view type, uintptr_t wParam, intptr_t lParam)
+void CManagerUI::DispatchNotification(CControlUI* control, std::wstring_view type, uintptr_t wParam, intptr_t lParam,
+                                      bool async, bool allowRepeat)
 {
     NotifyMsg msg;
     msg.sType = type;
     msg.pSender = control;
     msg.wParam = wParam;
     msg.lParam = lParam;
+    msg.dwTimestamp = static_cast<uint32_t>(platform::MonotonicMs());
+    msg.ptMouse = m_ptLastMousePos;
     if (m_bUsedVirtualWnd)
         for (CControlUI* c = control; c && msg.sVirtualWnd.empty(); c = c->GetParent())
             msg.sVirtualWnd = c->GetVirtualWnd();
-    if (control)
-        for (auto& callback : control->OnNotify) callback(msg);
-    for (INotifyUI* notifier : std::vector<INotifyUI*>(m_aNotifiers)) notifier->Notify(msg);
+    if (!async) {
+        Deliver(msg);
+        return;
+    }
+    if (!allowRepeat) {
+        for (NotifyMsg& queued : m_aAsyncNotify)
+            if (queued.pSender == control && queued.sType == type) {
+                queued.wParam = wParam;
+                queued.lParam = lParam;
+                queued.ptMouse = msg.ptMouse;
+                queued.dwTimestamp = msg.dwTimestamp;
+                return;
+            }
+    }
+    m_aAsyncNotify.push_back(std::move(msg));
+    PostAsyncWake();
+}
+
+void CManagerUI::Deliver(NotifyMsg& msg)
+{
+    ++m_nHandlingDepth; // a listener may delete the sender: it stays until the handling is over
+    if (CControlUI* sender = msg.pSender)
+        for (auto& callback : std::vector(sender->OnNotify)) callback(msg);
+    for (INotifyUI* notifier : std::vector<INotifyUI*>(m_aNotifiers))
+        if (std::find(m_aNotifiers.begin(), m_aNotifiers.end(), notifier) != m_aNotifiers.end()) notifier->Notify(msg);
+    --m_nHandlingDepth;
 }
 
 void CManagerUI::JoinOptionGroup(std::wstring_view group, CControlUI* option)

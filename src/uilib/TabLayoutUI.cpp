@@ -80,6 +80,8 @@ bool CTabLayoutUI::SelectItem(int index, bool notify)
         }
     }
     RequestParentLayout();
+    // The new page's first tab stop takes the focus (after the layout that shows it).
+    if (m_pManager) m_pManager->MoveTabFocus(true);
     if (m_pManager && notify)
         m_pManager->DispatchNotification(this, L"tabselect", static_cast<uintptr_t>(index), previous);
     return true;

@@ -82,6 +82,11 @@ enum UIEventKind : int {
     UIEVENT_TIMER = 24,
 };
 
+constexpr bool IsMouseEvent(int kind)
+{
+    return kind > UIEVENT__MOUSEBEGIN && kind < UIEVENT__MOUSEEND;
+}
+
 class CControlUI;
 
 struct UIEvent {
@@ -109,6 +114,20 @@ class INotifyUI {
 public:
     virtual ~INotifyUI() = default;
     virtual void Notify(NotifyMsg& msg) = 0;
+};
+
+// Sees the window's messages before the manager does; setting `handled` ends their way.
+class IMessageFilterUI {
+public:
+    virtual ~IMessageFilterUI() = default;
+    virtual intptr_t MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam, bool& handled) = 0;
+};
+
+// Offered every message of the loop first; returning 0 consumes it.
+class ITranslateAccelerator {
+public:
+    virtual ~ITranslateAccelerator() = default;
+    virtual intptr_t TranslateAccelerator(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 };
 
 // The test of a control search: returns the control when it matches, else null.

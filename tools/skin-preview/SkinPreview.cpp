@@ -1,5 +1,10 @@
 // skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]
 //              [--attr NAME:ATTRIBUTE=VALUE]...
+// skin-preview --show (--archive FILE.7z | --folder DIR) MARKUP [--page N] [--attr ...]
+//
+// With --show the window opens on the desktop and works (hover, press, focus, typing,
+// timers); every notification it receives is printed as "TYPE CONTROLNAME WPARAM" (a
+// control without a name prints "-"). Closing the window ends the program with code 0.
 //
 // Builds the window's control tree from the markup (the Window's size, or 600 x 400),
 // lays it out, paints it and writes a PNG. With --layout it also prints one line per named
@@ -14,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "LiveWindow.h"
 #include "PreviewExtras.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ManagerUI.h"
@@ -29,6 +35,7 @@ struct Options {
     std::string markup;
     std::string output;
     bool layout = false;
+    bool show = false;
     SkinPreview::Extras extras;
 };
 
@@ -38,6 +45,8 @@ constexpr int kMaxSide = 8192;
 int Usage()
 {
     std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]"
+                         " [--attr NAME:ATTRIBUTE=VALUE]...\n"
+                         "       skin-preview --show (--archive FILE.7z | --folder DIR) MARKUP [--page N]"
                          " [--attr NAME:ATTRIBUTE=VALUE]...\n");
     return 2;
 }
@@ -49,6 +58,8 @@ bool ParseArguments(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         if ((arg == "--archive" || arg == "--folder") && i + 1 < argc)
             (arg == "--archive" ? options.archive : options.folder) = argv[++i];
+        else if (arg == "--show")
+            options.show = true;
         else if (arg == "--layout")
             options.layout = true;
         else if (SkinPreview::ParseExtra(arg, i + 1 < argc ? argv[i + 1] : nullptr, options.extras))
@@ -58,9 +69,10 @@ bool ParseArguments(int argc, char** argv, Options& options)
         else
             positional.push_back(arg);
     }
-    if (positional.size() != 2 || options.archive.empty() == options.folder.empty()) return false;
+    if (positional.size() != (options.show ? 1u : 2u) || options.archive.empty() == options.folder.empty())
+        return false;
     options.markup = positional[0];
-    options.output = positional[1];
+    if (!options.show) options.output = positional[1];
     return true;
 }
 
@@ -119,6 +131,7 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseArguments(argc, argv, options)) return Usage();
     if (!UseSkinSource(options)) return 1;
+    if (options.show) return SkinPreview::ShowLive(MarkupName(options), options.extras);
 
     SkinUI::HeadlessWindow window(600, 400);
     SkinUI::CManagerUI manager;

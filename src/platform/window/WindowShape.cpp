@@ -6,9 +6,28 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
+#include <string_view>
 #include <vector>
 
 namespace platform {
+namespace {
+
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreDestroyedWindowErrors(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+} // namespace
+
+void TolerateErrorsForDestroyedWindows()
+{
+    if (std::string_view(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "x11") return;
+    XErrorHandler previous = XSetErrorHandler(&IgnoreDestroyedWindowErrors);
+    if (previous != &IgnoreDestroyedWindowErrors) g_previousErrorHandler = previous;
+}
 
 bool ShapeWindow(SDL_Window* window, const std::vector<RowSpan>& rows)
 {

@@ -236,6 +236,7 @@ WindowSystem::OpenResult WindowSystem::Open()
         g_systemOpen = false;
         return {nullptr, error};
     }
+    TolerateErrorsForDestroyedWindows();
     // Without a display SDL falls back to its offscreen driver; windows there are never seen.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
