@@ -1,0 +1,131 @@
+#pragma once
+// The installer's main window and the controller of an installation as the user sees it:
+// the quick, custom, progress and finish pages, the checks before an installation, the
+// installation's events turned into a progress bar and messages, and the finish.
+//
+//   page 0 (quick) / page 1 (custom) -> StartInstall -> "install" -> page 2 -> page 3
+//                                                                          \-> failure: back
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/ProgressDisplay.h"
+#include "ui/SkinFrame.h"
+#include "utils/InstallEvent.h"
+
+namespace SkinUI {
+class CControlUI;
+class CTabLayoutUI;
+class CProgressUI;
+} // namespace SkinUI
+
+// What the window needs from the machine and from the installation behind it, passed in so
+// that every branch can be driven without touching the disk, the process list or the network.
+struct MainWndServices {
+    std::wstring defaultInstallDir;
+    double downloadScale = 0.7;
+    std::function<bool(const std::wstring& directory)> createDirectories;
+    // Free bytes of the file system that holds directory; none when it cannot be told.
+    std::function<std::optional<uint64_t>(const std::wstring& directory)> freeBytes;
+    std::function<bool(std::wstring_view processName)> isProcessRunning;
+    // Sets the installation off; its events come back through CMainWnd::EventPoster.
+    std::function<void(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut)> startInstallation;
+    // Runs a box over the window and answers as CMessageBoxWnd does (tests answer themselves).
+    std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
+                      std::optional<std::wstring_view> caption)>
+        showMessageBox;
+    // Opens the start address (when longer than 5 characters) and starts the product.
+    std::function<void(const std::wstring& productExePath, const std::wstring& startUrl)> launchProduct;
+    std::function<uint64_t()> nowMs;
+};
+
+class CMainWnd : public CSkinFrame {
+public:
+    static constexpr int kQuickPage = 0;
+    static constexpr int kCustomPage = 1;
+    static constexpr int kProgressPage = 2;
+    static constexpr int kFinishPage = 3;
+    static constexpr uintptr_t kForegroundTimer = 10;
+    static constexpr uintptr_t kCloseTimer = 11;
+    // The package's StartupStyle.
+    static constexpr int kNonStartup = 0;
+    static constexpr int kAutoStartup = 1;
+    static constexpr int kUserStartup = 2;
+
+    CMainWnd(platform::WindowSystem& system, MainWndServices services);
+    ~CMainWnd() override;
+
+    // The installation's event callback: from any thread, each event reaches the window
+    // thread as one posted message.
+    InstallEventCallback EventPoster();
+    // Checks the directory and its free space and hands the installation on; false (the
+    // user told why) when it cannot start.
+    bool StartInstall(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut);
+
+    SkinUI::ControlPtr CreateControl(std::wstring_view tag) override;
+    void Notify(SkinUI::NotifyMsg& msg) override;
+    int GetCurrentPage() const;
+    const std::wstring& GetInstallPath() const { return m_installPath; }
+    const std::wstring& GetProductExePath() const { return m_productExePath; }
+    int GetStartupStyle() const { return m_startupStyle; }
+
+protected:
+    void OnSkinAttached() override;
+    void OnClick(SkinUI::NotifyMsg& msg) override;
+    LResult HandleMessage(uint32_t message, WParam wParam, LParam lParam) override;
+    LResult HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled) override;
+    virtual void OnInstallEvent(int32_t code, double value, const std::wstring& text);
+
+private:
+    int ShowBox(const wchar_t* markup, std::optional<std::wstring_view> text, std::optional<std::wstring_view> caption);
+    void SelectPage(int page);
+    void ShowPage(int page);
+    void ShowProgress(const ProgressShown& shown);
+    void OnInstallDecision(bool go);
+    void OnInstallSucceeded();
+    void OnInstallFailed(const std::wstring& text);
+    void OnDownloadFailed();
+    void SetEnabled(SkinUI::CControlUI* control, bool enabled);
+    void LaunchProduct();
+    std::wstring CustomDirectory() const;
+    std::wstring ProgressFormat() const;
+
+    MainWndServices m_services;
+    ProgressDisplay m_progress;
+
+    SkinUI::CControlUI* m_winCtn = nullptr;
+    SkinUI::CTabLayoutUI* m_titleTab = nullptr;
+    SkinUI::CTabLayoutUI* m_mainTab = nullptr;
+    SkinUI::CControlUI* m_defaultInstallBtn = nullptr;
+    SkinUI::CControlUI* m_customeBtn = nullptr;
+    SkinUI::CControlUI* m_tipLbl = nullptr;
+    SkinUI::CControlUI* m_treatyCb = nullptr;
+    SkinUI::CControlUI* m_installDirEdit = nullptr;
+    SkinUI::CControlUI* m_createDSCb = nullptr;
+    SkinUI::CControlUI* m_createQSCb = nullptr;
+    SkinUI::CControlUI* m_customeInstallBtn = nullptr;
+    SkinUI::CControlUI* m_backBtn = nullptr;
+    SkinUI::CControlUI* m_progressAnLb = nullptr;
+    SkinUI::CControlUI* m_progressLb = nullptr;
+    SkinUI::CProgressUI* m_installPrg = nullptr;
+    SkinUI::CControlUI* m_titleGrpCtn = nullptr;
+
+    // The installation the user asked for, kept until "install" says go.
+    std::wstring m_pendingDirectory;
+    bool m_pendingDesktop = true;
+    bool m_pendingQuickLaunch = true;
+    bool m_installRunning = false;
+
+    std::wstring m_installPath;
+    std::wstring m_productExePath;
+    std::wstring m_uninstallerPath;
+    std::wstring m_startUrl;
+    int m_startupStyle = 0;
+    uint32_t m_topShowDelay = 3000;
+    uint32_t m_closeDelay = 4294967295u;
+    int m_pageBeforeInstall = kQuickPage;
+};
