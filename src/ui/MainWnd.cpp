@@ -1,9 +1,9 @@
 #include "ui/MainWnd.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
+#include "install/PreviousInstallation.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
 #include "ui/SequenceControlFactory.h"
@@ -204,10 +204,7 @@ std::wstring CMainWnd::CustomDirectory() const
 {
     // The typed directory unless it names the default one, whose own spelling is used then.
     const std::wstring typed = m_installDirEdit ? m_installDirEdit->GetText() : std::wstring();
-    const std::filesystem::path a = std::filesystem::path(typed).lexically_normal();
-    const std::filesystem::path b = std::filesystem::path(m_services.defaultInstallDir).lexically_normal();
-    const auto trimmed = [](std::filesystem::path p) { return p.has_filename() ? p : p.parent_path(); };
-    if (typed.empty() || trimmed(a) == trimmed(b)) return m_services.defaultInstallDir;
+    if (typed.empty() || Install::IsSameDirectory(typed, m_services.defaultInstallDir)) return m_services.defaultInstallDir;
     return typed;
 }
 

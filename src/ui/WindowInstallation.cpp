@@ -1,0 +1,68 @@
+#include "ui/WindowInstallation.h"
+
+#include <utility>
+
+#include "install/CDownloadInstaller.h"
+#include "install/InstallOptions.h"
+#include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "utils/HardDiskManager.h"
+#include "utils/ProcessUtils.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text)
+{
+    return Utils::WideToMultiByte(text, Utils::CP_UTF8);
+}
+
+} // namespace
+
+CWindowInstallation::CWindowInstallation(const InstallerConfig& config, Install::CPreviousInstallation previous)
+    : m_config(config), m_previous(std::move(previous)), m_defaultInstallDir(m_previous.GetDefaultInstallDir())
+{
+}
+
+CWindowInstallation::~CWindowInstallation() = default;
+
+MainWndServices CWindowInstallation::Services(CMainWnd& window)
+{
+    MainWndServices services;
+    services.defaultInstallDir = m_defaultInstallDir;
+    services.downloadScale = m_config.DownloadScale;
+    services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
+    services.freeBytes = [](const std::wstring& directory) -> std::optional<uint64_t> {
+        Utils::HardDiskManager disk;
+        if (!disk.CheckFreeSpace(directory)) return std::nullopt;
+        return disk.freeBytesAvailable;
+    };
+    services.isProcessRunning = [](std::wstring_view name) {
+        if (name == Install::kProductProcessName) return Install::IsProductRunning();
+        if (name == Install::kUninstallerCopyName) return Install::IsUninstallerCopyRunning();
+        return false;
+    };
+    services.startInstallation = [this, &window](const std::wstring& directory, bool desktop, bool quickLaunch) {
+        Start(window, directory, desktop, quickLaunch);
+    };
+    services.launchProduct = [](const std::wstring& productExePath, const std::wstring& startUrl) {
+        if (startUrl.size() > 5) platform::OpenUrl(Narrow(startUrl));
+        if (!productExePath.empty()) platform::StartProgram(Narrow(productExePath));
+    };
+    services.nowMs = [] { return platform::MonotonicMs(); };
+    return services;
+}
+
+void CWindowInstallation::Start(CMainWnd& window, const std::wstring& directory, bool desktopShortcut,
+                                bool quickLaunchShortcut)
+{
+    if (!m_orchestrator)
+        m_orchestrator = std::make_unique<Install::CDownloadInstaller>(window.EventPoster(), L"", L"", L"", true, true,
+                                                                       true, Install::InstallOptionsFrom(m_config));
+    const std::wstring uninstaller =
+        m_previous.SkipPreviousUninstall(directory) ? std::wstring() : m_previous.previousUninstaller;
+    m_orchestrator->SetInstallParameters(m_config.DownloadUrl, m_previous.previousInstallPath, uninstaller, directory,
+                                         desktopShortcut, quickLaunchShortcut, m_previous.adminAccount,
+                                         m_previous.adminGroupMember, L"");
+    m_orchestrator->Start();
+}
