@@ -153,7 +153,7 @@ void CMainWnd::OnInstallDecision(bool go)
         m_pageBeforeInstall = GetCurrentPage();
         SelectPage(kProgressPage);
         if (m_services.startInstallation)
-            m_services.startInstallation(m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch);
+            m_services.startInstallation(EventPoster(), m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch);
     }
     SetEnabled(m_customeInstallBtn, true);
 }

@@ -32,8 +32,10 @@ struct MainWndServices {
     // Free bytes of the file system that holds directory; none when it cannot be told.
     std::function<std::optional<uint64_t>(const std::wstring& directory)> freeBytes;
     std::function<bool(std::wstring_view processName)> isProcessRunning;
-    // Sets the installation off; its events come back through CMainWnd::EventPoster.
-    std::function<void(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut)> startInstallation;
+    // Sets the installation off; its events go to `events` (the window's poster) from any thread.
+    std::function<void(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
+                       bool quickLaunchShortcut)>
+        startInstallation;
     // Runs a box over the window and answers as CMessageBoxWnd does (tests answer themselves).
     std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
                       std::optional<std::wstring_view> caption)>

@@ -26,7 +26,7 @@ CWindowInstallation::CWindowInstallation(const InstallerConfig& config, Install:
 
 CWindowInstallation::~CWindowInstallation() = default;
 
-MainWndServices CWindowInstallation::Services(CMainWnd& window)
+MainWndServices CWindowInstallation::Services()
 {
     MainWndServices services;
     services.defaultInstallDir = m_defaultInstallDir;
@@ -42,9 +42,8 @@ MainWndServices CWindowInstallation::Services(CMainWnd& window)
         if (name == Install::kUninstallerCopyName) return Install::IsUninstallerCopyRunning();
         return false;
     };
-    services.startInstallation = [this, &window](const std::wstring& directory, bool desktop, bool quickLaunch) {
-        Start(window, directory, desktop, quickLaunch);
-    };
+    services.startInstallation = [this](const InstallEventCallback& events, const std::wstring& directory, bool desktop,
+                                        bool quickLaunch) { Start(events, directory, desktop, quickLaunch); };
     services.launchProduct = [](const std::wstring& productExePath, const std::wstring& startUrl) {
         if (startUrl.size() > 5) platform::OpenUrl(Narrow(startUrl));
         if (!productExePath.empty()) platform::StartProgram(Narrow(productExePath));
@@ -53,11 +52,11 @@ MainWndServices CWindowInstallation::Services(CMainWnd& window)
     return services;
 }
 
-void CWindowInstallation::Start(CMainWnd& window, const std::wstring& directory, bool desktopShortcut,
+void CWindowInstallation::Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
                                 bool quickLaunchShortcut)
 {
     if (!m_orchestrator)
-        m_orchestrator = std::make_unique<Install::CDownloadInstaller>(window.EventPoster(), L"", L"", L"", true, true,
+        m_orchestrator = std::make_unique<Install::CDownloadInstaller>(events, L"", L"", L"", true, true,
                                                                        true, Install::InstallOptionsFrom(m_config));
     const std::wstring uninstaller =
         m_previous.SkipPreviousUninstall(directory) ? std::wstring() : m_previous.previousUninstaller;

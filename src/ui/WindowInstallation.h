@@ -22,12 +22,12 @@ public:
     CWindowInstallation(const CWindowInstallation&) = delete;
     CWindowInstallation& operator=(const CWindowInstallation&) = delete;
 
-    // The services of a main window that this object outlives; `window` is asked for its
-    // event poster when the first installation starts.
-    MainWndServices Services(CMainWnd& window);
+    // The services of a main window that this object outlives.
+    MainWndServices Services();
 
 private:
-    void Start(CMainWnd& window, const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut);
+    void Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
+               bool quickLaunchShortcut);
 
     const InstallerConfig& m_config;
     Install::CPreviousInstallation m_previous;

@@ -1,24 +1,25 @@
 // Tried by hand under a real X server with a compositing manager; never run by ctest.
-// Opens the installer skin's main window, then one box over it, prints the box's answer and
-// runs until the main window is closed:
-//   installer_window_try [box markup] [text]
+// Opens the installer's main window for a real installation from the configured address
+// (the loopback demo server by default), or one box over the main skin:
+//   installer_window_try              the main window, installing for real
+//   installer_window_try BOX [TEXT]   a box over the main window; prints its answer
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "config/InstallerConfig.h"
 #include "platform/window/WindowSystem.h"
+#include "ui/MainWnd.h"
 #include "ui/MessageBoxWnd.h"
-#include "ui/SequenceControlFactory.h"
-#include "ui/SequenceLabelUI.h"
+#include "ui/WindowInstallation.h"
 #include "uilib/SkinResources.h"
 #include "utils/StringUtils.h"
 
 namespace {
 
-class MainFrame : public CSkinFrame {
+class TryWindow : public CMainWnd {
 public:
-    using CSkinFrame::CSkinFrame;
-    SkinUI::ControlPtr CreateControl(std::wstring_view tag) override { return SkinUI::CreateSequenceControl(tag); }
+    using CMainWnd::CMainWnd;
 
 protected:
     LResult OnDestroy(uint32_t, WParam, LParam, bool& handled) override
@@ -42,12 +43,13 @@ int main(int argc, char** argv)
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 
-    MainFrame main(system, SkinDescriptor::ForMarkup(L"MainWnd.xml"));
+    Install::CPreviousInstallation previous;
+    previous.ReadPreviousInstallation();
+    CWindowInstallation installation(InstallerConfig::Instance(), previous);
+    TryWindow main(system, installation.Services());
     if (main.Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull()) return 1;
     main.CenterWindow();
     main.ShowWindow(true, true);
-    if (auto* animation = main.GetManager().FindControl(L"progressAnLb"))
-        static_cast<SkinUI::CSequenceLabelUI*>(animation)->Start();
     if (argc > 1) {
         const std::wstring box = Utils::MultiByteToWide(argv[1], Utils::CP_UTF8);
         std::optional<std::wstring> text;

@@ -40,7 +40,7 @@ protected:
         services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
         services.freeBytes = [this](const std::wstring&) { return freeBytes; };
         services.isProcessRunning = [](std::wstring_view) { return false; };
-        services.startInstallation = [this](const std::wstring& d, bool desktop, bool quick) {
+        services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop, bool quick) {
             started.push_back(Installation{d, desktop, quick});
         };
         services.showMessageBox = [this](platform::WindowHandle, const std::wstring& markup,
