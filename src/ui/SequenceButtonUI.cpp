@@ -2,28 +2,6 @@
 
 namespace SkinUI {
 
-CSequenceButtonUI::~CSequenceButtonUI()
-{
-    m_animation.Stop(*this);
-}
-
-void* CSequenceButtonUI::GetInterface(std::wstring_view name)
-{
-    return name == L"SequenceButton" ? this : CButtonUI::GetInterface(name);
-}
-
-void CSequenceButtonUI::SetAttribute(std::wstring_view name, std::wstring_view value)
-{
-    if (!m_animation.ApplyAttribute(name, value)) CButtonUI::SetAttribute(name, value);
-}
-
-void CSequenceButtonUI::HandleEvent(UIEvent& event)
-{
-    const bool timer = event.Type == UIEVENT_TIMER;
-    CButtonUI::HandleEvent(event); // sends the "timer" notification first
-    if (timer) m_animation.OnTimer(*this);
-}
-
 void CSequenceButtonUI::SetPushedTextPadding(int left, int top, int right, int bottom)
 {
     m_rcPushedTextPadding = RECT{left, top, right, bottom};
