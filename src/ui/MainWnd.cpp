@@ -270,6 +270,9 @@ void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& te
     case DL_CODE_START: m_progress.OnDownloadStart(); break;
     case DL_CODE_PROGRESS: ShowProgress(m_progress.OnDownloadProgress(value, ProgressFormat())); break;
     case DL_CODE_FAIL: OnDownloadFailed(); break;
+    case IST_CODE_START:
+        if (m_services.recordSettings) m_services.recordSettings(m_installPath, m_uninstallerPath);
+        break;
     case IST_CODE_PROGRESS: ShowProgress(m_progress.OnInstallProgress(value, ProgressFormat())); break;
     case IST_CODE_SUCCESS: OnInstallSucceeded(); break;
     case IST_CODE_FAIL: OnInstallFailed(text); break;
@@ -308,6 +311,7 @@ void CMainWnd::OnInstallSucceeded()
     m_installRunning = false;
     if (m_installPrg) m_installPrg->SetValue(100);
     SelectPage(kFinishPage);
+    if (m_services.recordInstallation) m_services.recordInstallation(m_installPath, m_uninstallerPath);
     if (m_startupStyle == kAutoStartup) LaunchProduct();
     SkinUI::CControlUI* root = m_pm.GetRoot();
     if (!root) return;

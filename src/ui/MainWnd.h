@@ -40,6 +40,10 @@ struct MainWndServices {
     std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
                       std::optional<std::wstring_view> caption)>
         showMessageBox;
+    // What a finished installation leaves for the next run and the product: the settings at the
+    // installation's start, then the record and the settings again at its success.
+    std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordSettings;
+    std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordInstallation;
     // Opens the start address (when longer than 5 characters) and starts the product.
     std::function<void(const std::wstring& productExePath, const std::wstring& startUrl)> launchProduct;
     std::function<uint64_t()> nowMs;

@@ -4,6 +4,7 @@
 
 #include "install/CDownloadInstaller.h"
 #include "install/InstallOptions.h"
+#include "install/InstallationRecords.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "utils/HardDiskManager.h"
@@ -44,6 +45,18 @@ MainWndServices CWindowInstallation::Services()
     };
     services.startInstallation = [this](const InstallEventCallback& events, const std::wstring& directory, bool desktop,
                                         bool quickLaunch) { Start(events, directory, desktop, quickLaunch); };
+    const auto records = [](const std::wstring& installPath, const std::wstring& uninstallerPath) {
+        Install::CInstallationRecords records;
+        records.installPath = installPath;
+        records.uninstallerPath = uninstallerPath;
+        return records;
+    };
+    services.recordSettings = [records](const std::wstring& installPath, const std::wstring& uninstallerPath) {
+        records(installPath, uninstallerPath).RecordSettings();
+    };
+    services.recordInstallation = [records](const std::wstring& installPath, const std::wstring& uninstallerPath) {
+        records(installPath, uninstallerPath).RecordInstallation();
+    };
     services.launchProduct = [](const std::wstring& productExePath, const std::wstring& startUrl) {
         if (startUrl.size() > 5) platform::OpenUrl(Narrow(startUrl));
         if (!productExePath.empty()) platform::StartProgram(Narrow(productExePath));

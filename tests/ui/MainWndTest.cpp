@@ -51,6 +51,12 @@ protected:
             return answer;
         };
         services.launchProduct = [this](const std::wstring& exe, const std::wstring&) { launched.push_back(exe); };
+        services.recordSettings = [this](const std::wstring& path, const std::wstring& uninstaller) {
+            records.push_back(L"settings " + path + L" " + uninstaller);
+        };
+        services.recordInstallation = [this](const std::wstring& path, const std::wstring& uninstaller) {
+            records.push_back(L"installation " + path + L" " + uninstaller);
+        };
         services.nowMs = [this] { return nowMs; };
     }
     void Open()
@@ -98,6 +104,7 @@ protected:
     std::vector<std::string> boxes;
     std::deque<int> answers;
     std::vector<std::wstring> launched;
+    std::vector<std::wstring> records;
     uint64_t nowMs = 1000;
     std::unique_ptr<CMainWnd> window;
 };
@@ -281,6 +288,18 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
         }
         EXPECT_TRUE(window->GetHWND().IsNull());
     }
+}
+
+TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
+{
+    Open();
+    InstallFromPageZero();
+    Event(IST_CODE_START);
+    Event(3000, 0, L"/opt/Tessaly/1.7");
+    Event(3003, 0, L"/opt/Tessaly/1.7/uninst.ep");
+    Event(IST_CODE_SUCCESS);
+    EXPECT_EQ(records, (std::vector<std::wstring>{L"settings /opt/Tessaly ",
+                                                  L"installation /opt/Tessaly/1.7 /opt/Tessaly/1.7/uninst.ep"}));
 }
 
 TEST_F(MainWndTest, TheFinishClosesTheWindowAfterThePackagesDelay)
