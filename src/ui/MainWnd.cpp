@@ -9,15 +9,19 @@
 #include "ui/SequenceControlFactory.h"
 #include "ui/SequenceLabelUI.h"
 #include "uilib/ControlUI.h"
+#include "uilib/ImageDecoder.h"
+#include "uilib/ModuleResources.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/TabLayoutUI.h"
+#include "utils/Log.h"
 
 namespace {
 
 constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
 constexpr const wchar_t* kTipCaption = L"温馨提示";
 constexpr uint64_t kOneGigabyte = 1073741824ull;
+constexpr int kWindowIconResourceId = 145;
 
 // One installation event on its way from a worker thread to the window thread.
 struct InstallEventRecord {
@@ -92,6 +96,8 @@ void CMainWnd::OnSkinAttached()
     if (SkinUI::CControlUI* bar = find(L"installPrg"))
         m_installPrg = static_cast<SkinUI::CProgressUI*>(bar->GetInterface(L"Progress"));
     m_titleGrpCtn = find(L"titleGrpCtn");
+    const std::span<const uint8_t> icon = SkinUI::FindModuleResource(L"ICON", kWindowIconResourceId);
+    if (const auto decoded = icon.empty() ? nullptr : SkinUI::DecodeImageBytes(icon, 0)) SetIcon(decoded->bitmap);
     if (m_installDirEdit) m_installDirEdit->SetText(m_services.defaultInstallDir);
 }
 
@@ -240,6 +246,18 @@ platform::LResult CMainWnd::HandleMessage(uint32_t message, WParam wParam, LPara
     // No way out while the package runs; the title buttons are hidden then as well.
     if (message == platform::WM_CLOSE && GetCurrentPage() == kProgressPage) return 0;
     return CSkinFrame::HandleMessage(message, wParam, lParam);
+}
+
+platform::LResult CMainWnd::OnDestroy(uint32_t message, WParam wParam, LParam lParam, bool& handled)
+{
+    if (m_quitOnDestroy) m_system.PostQuitMessage(0);
+    return CSkinFrame::OnDestroy(message, wParam, lParam, handled);
+}
+
+void CMainWnd::OnSkinLoadFailed()
+{
+    LOG_LINE(L"SkinUI: 加载资源文件失败 (%s)", GetSkinMarkupName());
+    m_skinFailed = true;
 }
 
 platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam, LParam lParam, bool& handled)

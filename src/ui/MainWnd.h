@@ -75,6 +75,9 @@ public:
     SkinUI::ControlPtr CreateControl(std::wstring_view tag) override;
     void Notify(SkinUI::NotifyMsg& msg) override;
     int GetCurrentPage() const;
+    // The message loop ends when the window is gone (the installer's only window does this).
+    void SetQuitOnDestroy(bool quit) { m_quitOnDestroy = quit; }
+    bool SkinFailed() const { return m_skinFailed; }
     const std::wstring& GetInstallPath() const { return m_installPath; }
     const std::wstring& GetProductExePath() const { return m_productExePath; }
     int GetStartupStyle() const { return m_startupStyle; }
@@ -85,6 +88,9 @@ protected:
     LResult HandleMessage(uint32_t message, WParam wParam, LParam lParam) override;
     LResult HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled) override;
     virtual void OnInstallEvent(int32_t code, double value, const std::wstring& text);
+    LResult OnDestroy(uint32_t message, WParam wParam, LParam lParam, bool& handled) override;
+    // Logged; the installer then ends without a window instead of the framework's exit.
+    void OnSkinLoadFailed() override;
 
 private:
     int ShowBox(const wchar_t* markup, std::optional<std::wstring_view> text, std::optional<std::wstring_view> caption);
@@ -134,4 +140,6 @@ private:
     uint32_t m_topShowDelay = 3000;
     uint32_t m_closeDelay = 4294967295u;
     int m_pageBeforeInstall = kQuickPage;
+    bool m_quitOnDestroy = false;
+    bool m_skinFailed = false;
 };

@@ -15,22 +15,6 @@
 #include "uilib/SkinResources.h"
 #include "utils/StringUtils.h"
 
-namespace {
-
-class TryWindow : public CMainWnd {
-public:
-    using CMainWnd::CMainWnd;
-
-protected:
-    LResult OnDestroy(uint32_t, WParam, LParam, bool& handled) override
-    {
-        m_system.PostQuitMessage(0);
-        handled = false;
-        return 0;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,7 +30,8 @@ int main(int argc, char** argv)
     Install::CPreviousInstallation previous;
     previous.ReadPreviousInstallation();
     CWindowInstallation installation(InstallerConfig::Instance(), previous);
-    TryWindow main(system, installation.Services());
+    CMainWnd main(system, installation.Services());
+    main.SetQuitOnDestroy(true);
     if (main.Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull()) return 1;
     main.CenterWindow();
     main.ShowWindow(true, true);
