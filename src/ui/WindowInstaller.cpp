@@ -1,5 +1,7 @@
 #include "ui/WindowInstaller.h"
 
+#include <cstdlib>
+
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
 #include "install/PreviousInstallation.h"
@@ -24,7 +26,11 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
     if (!instance.IsHeld()) return kAnotherInstance;
     ApplyCommandLine(config, tokens);
 
-    auto opened = platform::WindowSystem::Open();
+    // Without a display server named, a video system could still start on a headless
+    // driver and show a window no one sees, waiting forever.
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    auto opened = displayNamed ? platform::WindowSystem::Open()
+                               : platform::WindowSystem::OpenResult{nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
     if (!opened.system) {
         std::fprintf(err, "tessaly-setup: cannot open the installer's window (%s); run the installation with -silent instead\n",
                      opened.error.c_str());
