@@ -127,10 +127,17 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
 {
     // A second click before the first installation got going must not start another one.
     if (m_installRunning) return false;
-    if (m_services.isProcessRunning && m_services.isProcessRunning(L"Brisvane.exe")) {
-        ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
-        Close(1);
-        return false;
+    if (!m_services.installAnew && m_services.isProcessRunning) {
+        if (m_services.isProcessRunning(Install::kUninstallerCopyName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            if (!m_services.existingInstallPath.empty()) Close(1);
+            return false;
+        }
+        if (m_services.isProcessRunning(Install::kProductProcessName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            Close(1);
+            return false;
+        }
     }
     SetEnabled(m_customeInstallBtn, false);
     if (!m_services.createDirectories || !m_services.createDirectories(directory)) {
@@ -151,6 +158,29 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
     m_installRunning = true;
     if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
     return true;
+}
+
+void CMainWnd::OnOpened()
+{
+    const std::wstring& existing = m_services.existingInstallPath;
+    if (existing.empty()) return;
+    if (!m_services.installAnew) {
+        if (m_services.isProcessRunning && m_services.isProcessRunning(Install::kProductProcessName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            Close(1);
+            return;
+        }
+        const int answer = ShowBox(L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt);
+        if (answer == CMessageBoxWnd::kCancel) {
+            m_productExePath = Install::JoinPath(existing, Install::kProductProcessName);
+            if (m_services.launchProduct) m_services.launchProduct(m_productExePath, std::wstring());
+        }
+        if (answer != CMessageBoxWnd::kOk) {
+            Close(1);
+            return;
+        }
+    }
+    StartInstall(existing, true, true);
 }
 
 void CMainWnd::OnInstallDecision(bool go)
@@ -307,6 +337,7 @@ void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& te
         m_installRunning = false;
         ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
         SelectPage(m_pageBeforeInstall);
+        if (!m_services.existingInstallPath.empty()) Close(1);
         break;
     default: break;
     }
@@ -317,6 +348,7 @@ void CMainWnd::OnDownloadFailed()
     m_installRunning = false;
     const int answer = ShowBox(L"NetworkTipWnd.xml", std::nullopt, std::nullopt);
     SelectPage(m_pageBeforeInstall);
+    if (answer == CMessageBoxWnd::kCancel && !m_services.existingInstallPath.empty()) Close(1);
     if (answer != CMessageBoxWnd::kOk) return;
     if (m_pageBeforeInstall == kCustomPage)
         StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));

@@ -27,6 +27,10 @@ class CProgressUI;
 // that every branch can be driven without touching the disk, the process list or the network.
 struct MainWndServices {
     std::wstring defaultInstallDir;
+    // The earlier installation's directory when it still exists, else empty.
+    std::wstring existingInstallPath;
+    // InsNew: install at once over the earlier installation, whatever runs.
+    bool installAnew = false;
     double downloadScale = 0.7;
     std::function<bool(const std::wstring& directory)> createDirectories;
     // Free bytes of the file system that holds directory; none when it cannot be told.
@@ -71,6 +75,9 @@ public:
     // Checks the directory and its free space and hands the installation on; false (the
     // user told why) when it cannot start.
     bool StartInstall(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut);
+    // Once the window is shown: an earlier installation is updated at once (InsNew), or the
+    // user is asked whether to update it or to open it.
+    void OnOpened();
 
     SkinUI::ControlPtr CreateControl(std::wstring_view tag) override;
     void Notify(SkinUI::NotifyMsg& msg) override;

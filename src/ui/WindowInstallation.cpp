@@ -1,5 +1,7 @@
 #include "ui/WindowInstallation.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "install/CDownloadInstaller.h"
@@ -32,6 +34,10 @@ MainWndServices CWindowInstallation::Services()
     MainWndServices services;
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
+    std::error_code ec;
+    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(m_previous.previousInstallPath, ec))
+        services.existingInstallPath = m_previous.previousInstallPath;
+    services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
     services.freeBytes = [](const std::wstring& directory) -> std::optional<uint64_t> {
         Utils::HardDiskManager disk;

@@ -54,6 +54,7 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
             return 0;
         window.CenterWindow();
         window.ShowWindow(true, true);
+        window.OnOpened();
         system.RunMessageLoop(&SkinUI::CManagerUI::TranslateMessage);
     }
     return 0;

@@ -39,7 +39,7 @@ protected:
         services.downloadScale = 0.7;
         services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
         services.freeBytes = [this](const std::wstring&) { return freeBytes; };
-        services.isProcessRunning = [](std::wstring_view) { return false; };
+        services.isProcessRunning = [this](std::wstring_view name) { return name == running; };
         services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop, bool quick) {
             started.push_back(Installation{d, desktop, quick});
         };
@@ -105,6 +105,7 @@ protected:
     std::deque<int> answers;
     std::vector<std::wstring> launched;
     std::vector<std::wstring> records;
+    std::wstring running; // the one process name said to be running
     uint64_t nowMs = 1000;
     std::unique_ptr<CMainWnd> window;
 };
@@ -288,6 +289,62 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
         }
         EXPECT_TRUE(window->GetHWND().IsNull());
     }
+}
+
+TEST_F(MainWndTest, AnEarlierInstallationIsUpdatedOpenedOrLeftAsTheUserAnswers)
+{
+    struct Case {
+        const char* what;
+        bool anew;
+        const wchar_t* running;
+        std::deque<int> answers;
+        std::vector<std::string> boxes;
+        bool installs;
+        bool opensProduct;
+        bool closes;
+    };
+    const std::string tip = "InstalledPathTipWnd.xml -";
+    const std::string productRunning = "MessageBox1Wnd.xml 安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
+    const Case cases[] = {
+        {"update", false, L"", {CMessageBoxWnd::kOk}, {tip}, true, false, false},
+        {"open the software", false, L"", {CMessageBoxWnd::kCancel}, {tip}, false, true, true},
+        {"closed", false, L"", {CMessageBoxWnd::kOtherClick}, {tip}, false, false, true},
+        {"product running", false, L"Brisvane.exe", {}, {productRunning}, false, false, true},
+        {"InsNew", true, L"Brisvane.exe", {}, {}, true, false, false},
+        {"uninstaller copy running", false, L"Tessaly_un_tsy.exe", {CMessageBoxWnd::kOk}, {tip, productRunning}, false,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.existingInstallPath = L"/home/u/Tessaly";
+        services.installAnew = c.anew;
+        running = c.running;
+        answers = c.answers;
+        boxes.clear();
+        started.clear();
+        launched.clear();
+        Open();
+        window->OnOpened();
+        Pump();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(started.size(), c.installs ? 1u : 0u);
+        if (c.installs && !started.empty()) {
+            EXPECT_EQ(started[0].directory, L"/home/u/Tessaly");
+        }
+        EXPECT_EQ(launched, c.opensProduct ? std::vector<std::wstring>{L"/home/u/Tessaly/Brisvane.exe"}
+                                           : std::vector<std::wstring>{});
+        EXPECT_EQ(window->GetHWND().IsNull(), c.closes);
+    }
+}
+
+TEST_F(MainWndTest, WithoutAnEarlierInstallationTheWindowJustWaits)
+{
+    Open();
+    window->OnOpened();
+    Pump();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
 }
 
 TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
