@@ -36,8 +36,8 @@ protected:
                std::optional<std::wstring_view> text = std::nullopt,
                std::optional<std::wstring_view> caption = std::nullopt)
     {
-        owner->onMessage = [&box, whileOpen](uint32_t message, platform::WParam, platform::LParam) {
-            if (message != platform::WM_USER + 1) return false;
+        owner->onMessage = [this, &box, whileOpen](uint32_t message, platform::WParam wParam, platform::LParam lParam) {
+            if (message != platform::WM_USER + 1) return ownerMessages && ownerMessages(message, wParam, lParam);
             box.GetSystem().UpdateWindow(box.GetHWND()); // lays the box out
             whileOpen(box);
             return true;
@@ -61,6 +61,8 @@ protected:
     }
 
     std::unique_ptr<MarkupWindow> owner;
+    // The owner's other messages while a box runs.
+    std::function<bool(uint32_t, platform::WParam, platform::LParam)> ownerMessages;
 };
 
 TEST_F(MessageBoxTest, EachButtonGivesItsResultAndTheOwnerIsDisabledMeanwhile)
@@ -165,7 +167,7 @@ TEST_F(MessageBoxTest, TheOwnersPostedInstallEventsAreHandledWhileTheBoxIsOpen)
     const platform::MessagePoster poster = System().Poster();
     const WindowHandle target = owner->GetHWND();
     const int result = RunBox(box, [&](CMessageBoxWnd&) {
-        owner->onMessage = [&](uint32_t message, platform::WParam, platform::LParam lParam) {
+        ownerMessages = [&](uint32_t message, platform::WParam, platform::LParam lParam) {
             if (message != platform::WM_INSTALL_EVENT) return false;
             EXPECT_EQ(lParam, received);
             if (++received == kEvents) ClickOn(box, L"closebtn");
