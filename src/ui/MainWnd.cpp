@@ -15,6 +15,7 @@
 #include "uilib/ProgressUI.h"
 #include "uilib/TabLayoutUI.h"
 #include "utils/Log.h"
+#include "utils/Thread.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正
 constexpr const wchar_t* kTipCaption = L"温馨提示";
 constexpr uint64_t kOneGigabyte = 1073741824ull;
 constexpr int kWindowIconResourceId = 145;
+// Answers of the worker threads, handled on the window thread.
+constexpr uint32_t kNetworkCheckedMessage = platform::WM_USER + 0x7E9;
+constexpr uint32_t kFolderChosenMessage = platform::WM_USER + 0x7EA;
+constexpr size_t kMaxPathCharacters = 259;
 
 // One installation event on its way from a worker thread to the window thread.
 struct InstallEventRecord {
@@ -53,6 +58,8 @@ CMainWnd::~CMainWnd()
 {
     // Events still queued for the window die with it; their records must not outlive it.
     DestroyNativeWindow();
+    // A probe still running posts to a window that is gone, which is dropped.
+    if (m_netCheckThread) m_netCheckThread->Join();
 }
 
 InstallEventCallback CMainWnd::EventPoster()
@@ -156,8 +163,43 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
     m_pendingDesktop = desktopShortcut;
     m_pendingQuickLaunch = quickLaunchShortcut;
     m_installRunning = true;
-    if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
+    if (m_services.checkNetworkFirst && m_services.checkNetwork)
+        StartNetworkCheck();
+    else if (SkinUI::CControlUI* root = m_pm.GetRoot())
+        m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
     return true;
+}
+
+void CMainWnd::StartNetworkCheck()
+{
+    if (m_netCheckThread) m_netCheckThread->Join();
+    const platform::MessagePoster poster = m_system.Poster();
+    const platform::WindowHandle window = m_hWnd;
+    m_netCheckThread = std::make_unique<Utils::Thread>(
+        nullptr, L"ABDEF", [poster, window, check = m_services.checkNetwork](void*) -> uint32_t {
+            poster.Post(window, kNetworkCheckedMessage, check(), 0);
+            return 0;
+        });
+    m_netCheckThread->Resume();
+}
+
+void CMainWnd::OnNetworkChecked(uint32_t result)
+{
+    if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"checknet", result, 0);
+}
+
+void CMainWnd::BrowseForFolder()
+{
+    if (!m_services.browseFolder) return;
+    const platform::MessagePoster poster = m_system.Poster();
+    const platform::WindowHandle window = m_hWnd;
+    const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_services.defaultInstallDir;
+    m_services.browseFolder(start, [poster, window](std::optional<std::wstring> folder) {
+        if (!folder) return;
+        auto chosen = std::make_unique<std::wstring>(std::move(*folder));
+        if (poster.Post(window, kFolderChosenMessage, 0, reinterpret_cast<platform::LParam>(chosen.get())))
+            chosen.release(); // the window thread owns it now
+    });
 }
 
 void CMainWnd::OnOpened()
@@ -199,6 +241,13 @@ void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
     const std::wstring& type = msg.sType;
     if (type == L"tabselect") {
         ShowPage(GetCurrentPage());
+    } else if (type == L"checknet") {
+        const bool usable = (msg.wParam >> 16) == 0;
+        if (!usable) {
+            m_installRunning = false;
+            ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
+        }
+        OnInstallDecision(usable);
     } else if (type == L"install") {
         OnInstallDecision(msg.wParam != 0);
     } else if (type == L"timer" && msg.pSender && msg.pSender == m_pm.GetRoot()) {
@@ -258,6 +307,8 @@ void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
         if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
     } else if (sender && sender == m_backBtn) {
         SelectPage(kQuickPage);
+    } else if (name == L"chDirBtn") {
+        BrowseForFolder();
     } else if (sender && sender == m_customeInstallBtn) {
         StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
     } else if (name == L"openProduceBtn") {
@@ -290,8 +341,21 @@ void CMainWnd::OnSkinLoadFailed()
     m_skinFailed = true;
 }
 
-platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam, LParam lParam, bool& handled)
+platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled)
 {
+    if (message == kNetworkCheckedMessage) {
+        OnNetworkChecked(static_cast<uint32_t>(wParam));
+        return 0;
+    }
+    if (message == kFolderChosenMessage && lParam != 0) {
+        const std::unique_ptr<std::wstring> folder(reinterpret_cast<std::wstring*>(lParam));
+        std::wstring path = *folder;
+        if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
+        path += L"Tessaly";
+        if (path.size() > kMaxPathCharacters) path.resize(kMaxPathCharacters);
+        if (m_installDirEdit) m_installDirEdit->SetText(path);
+        return 0;
+    }
     if (message != platform::WM_INSTALL_EVENT || lParam == 0) {
         handled = false;
         return 0;

@@ -17,6 +17,10 @@
 #include "ui/SkinFrame.h"
 #include "utils/InstallEvent.h"
 
+namespace Utils {
+class Thread;
+}
+
 namespace SkinUI {
 class CControlUI;
 class CTabLayoutUI;
@@ -40,6 +44,15 @@ struct MainWndServices {
     std::function<void(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
                        bool quickLaunchShortcut)>
         startInstallation;
+    // IsCheckNet: the network is probed (on a worker thread) before an installation starts;
+    // the probe answers with connectivity flags in the low and 0 (usable) in the high 16 bits.
+    bool checkNetworkFirst = false;
+    std::function<uint32_t()> checkNetwork;
+    // Opens the folder dialog starting in startFolder and returns at once; false when no
+    // dialog can be shown. The completion runs on any thread, once, with the chosen folder.
+    std::function<bool(const std::wstring& startFolder,
+                       std::function<void(std::optional<std::wstring> folder)> completion)>
+        browseFolder;
     // Runs a box over the window and answers as CMessageBoxWnd does (tests answer themselves).
     std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
                       std::optional<std::wstring_view> caption)>
@@ -105,6 +118,9 @@ private:
     void ShowPage(int page);
     void ShowProgress(const ProgressShown& shown);
     void OnInstallDecision(bool go);
+    void StartNetworkCheck();
+    void OnNetworkChecked(uint32_t result);
+    void BrowseForFolder();
     void OnInstallSucceeded();
     void OnInstallFailed(const std::wstring& text);
     void OnDownloadFailed();
@@ -147,6 +163,7 @@ private:
     uint32_t m_topShowDelay = 3000;
     uint32_t m_closeDelay = 4294967295u;
     int m_pageBeforeInstall = kQuickPage;
+    std::unique_ptr<Utils::Thread> m_netCheckThread;
     bool m_quitOnDestroy = false;
     bool m_skinFailed = false;
 };

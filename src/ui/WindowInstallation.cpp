@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "utils/HardDiskManager.h"
+#include "utils/NetworkCheck.h"
 #include "utils/ProcessUtils.h"
 #include "utils/StringUtils.h"
 
@@ -23,7 +24,8 @@ std::string Narrow(const std::wstring& text)
 } // namespace
 
 CWindowInstallation::CWindowInstallation(const InstallerConfig& config, Install::CPreviousInstallation previous)
-    : m_config(config), m_previous(std::move(previous)), m_defaultInstallDir(m_previous.GetDefaultInstallDir())
+    : m_config(config), m_previous(std::move(previous)), m_defaultInstallDir(m_previous.GetDefaultInstallDir()),
+      m_folderBrowser(platform::FolderBrowser::FromPath())
 {
 }
 
@@ -66,6 +68,16 @@ MainWndServices CWindowInstallation::Services()
     services.launchProduct = [](const std::wstring& productExePath, const std::wstring& startUrl) {
         if (startUrl.size() > 5) platform::OpenUrl(Narrow(startUrl));
         if (!productExePath.empty()) platform::StartProgram(Narrow(productExePath));
+    };
+    services.checkNetworkFirst = m_config.IsCheckNet;
+    services.checkNetwork = [] { return Utils::CheckNetwork(); };
+    services.browseFolder = [this](const std::wstring& startFolder,
+                                   std::function<void(std::optional<std::wstring>)> completion) {
+        return m_folderBrowser.Start(Narrow(L"选择一个文件夹"), Narrow(startFolder),
+                                     [completion = std::move(completion)](std::optional<std::string> folder) {
+                                         if (!folder) return completion(std::nullopt);
+                                         completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));
+                                     });
     };
     services.nowMs = [] { return platform::MonotonicMs(); };
     return services;

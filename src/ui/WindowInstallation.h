@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/InstallerConfig.h"
+#include "platform/FolderBrowser.h"
 #include "install/PreviousInstallation.h"
 #include "ui/MainWnd.h"
 
@@ -33,4 +34,5 @@ private:
     Install::CPreviousInstallation m_previous;
     std::wstring m_defaultInstallDir;
     std::unique_ptr<Install::CDownloadInstaller> m_orchestrator;
+    platform::FolderBrowser m_folderBrowser;
 };

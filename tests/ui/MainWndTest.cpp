@@ -347,6 +347,59 @@ TEST_F(MainWndTest, WithoutAnEarlierInstallationTheWindowJustWaits)
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
 }
 
+TEST_F(MainWndTest, TheNetworkIsProbedOnAWorkerBeforeAnInstallationWhenConfigured)
+{
+    uint32_t probeAnswer = 0x10000; // not usable
+    std::thread::id probedOn;
+    services.checkNetworkFirst = true;
+    services.checkNetwork = [&] {
+        probedOn = std::this_thread::get_id();
+        return probeAnswer;
+    };
+    Open();
+    TickTreaty(true);
+    ClickOn(L"defaultInstallBtn");
+    PumpFor(50);
+    EXPECT_EQ(boxes, std::vector<std::string>{"MessageBox2Wnd.xml 当前网络环境较差，请在网络通畅时进行安装"});
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
+    EXPECT_NE(probedOn, std::this_thread::get_id());
+
+    probeAnswer = 0x3; // usable, whatever the connectivity flags say
+    ClickOn(L"defaultInstallBtn");
+    PumpFor(50);
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
+}
+
+TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
+{
+    std::optional<std::wstring> answer;
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+        std::thread([done, answer] { done(answer); }).join();
+        return true;
+    };
+    struct Case {
+        std::optional<std::wstring> chosen;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"/data", L"/data/Tessaly"},
+        {L"/data/", L"/data/Tessaly"},
+        {std::nullopt, L"/opt/Tessaly"}, // cancelled: the edit keeps its text
+        {L"/" + std::wstring(300, L'd'), (L"/" + std::wstring(300, L'd')).substr(0, 259)},
+    };
+    for (const Case& c : cases) {
+        Open();
+        ClickOn(L"customeBtn");
+        Pump();
+        answer = c.chosen;
+        ClickOn(L"chDirBtn");
+        Pump();
+        EXPECT_EQ(Find(L"installDirEdit")->GetText(), c.shown);
+    }
+}
+
 TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
 {
     Open();
