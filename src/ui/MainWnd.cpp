@@ -1,6 +1,8 @@
 #include "ui/MainWnd.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 #include "install/PreviousInstallation.h"
@@ -48,9 +50,34 @@ SkinUI::CSequenceLabelUI* AsSequenceLabel(SkinUI::CControlUI* control)
 
 } // namespace
 
+struct PendingInstallEvents {
+    std::mutex lock;
+    std::deque<InstallEventRecord> events;
+
+    // False when the event was folded into one still waiting, which needs no new wake-up.
+    bool Push(InstallEventRecord event)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (event.code == DL_CODE_PROGRESS && !events.empty() && events.back().code == DL_CODE_PROGRESS) {
+            events.back() = std::move(event);
+            return false;
+        }
+        events.push_back(std::move(event));
+        return true;
+    }
+    std::optional<InstallEventRecord> Pop()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (events.empty()) return std::nullopt;
+        InstallEventRecord event = std::move(events.front());
+        events.pop_front();
+        return event;
+    }
+};
+
 CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices services)
     : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")), m_services(std::move(services)),
-      m_progress(m_services.downloadScale, m_services.nowMs)
+      m_progress(m_services.downloadScale, m_services.nowMs), m_events(std::make_shared<PendingInstallEvents>())
 {
 }
 
@@ -66,11 +93,20 @@ InstallEventCallback CMainWnd::EventPoster()
 {
     const platform::MessagePoster poster = m_system.Poster();
     const platform::WindowHandle window = m_hWnd;
-    return [poster, window](int32_t code, double value, const wchar_t* text) {
-        auto record = std::make_unique<InstallEventRecord>(InstallEventRecord{code, value, text ? text : L""});
-        if (poster.Post(window, platform::WM_INSTALL_EVENT, 0, reinterpret_cast<platform::LParam>(record.get())))
-            record.release(); // the window thread owns it now
+    return [poster, window, events = m_events](int32_t code, double value, const wchar_t* text) {
+        if (events->Push(InstallEventRecord{code, value, text ? text : L""}))
+            poster.Post(window, platform::WM_INSTALL_EVENT, 0, 0);
     };
+}
+
+void CMainWnd::HandlePendingEvents()
+{
+    // A box opened for one event runs a loop that handles the following ones; what is left
+    // afterwards is still taken in order.
+    while (std::optional<InstallEventRecord> event = m_events->Pop()) {
+        OnInstallEvent(event->code, event->value, event->text);
+        if (m_hWnd.IsNull()) return;
+    }
 }
 
 SkinUI::ControlPtr CMainWnd::CreateControl(std::wstring_view tag)
@@ -356,12 +392,11 @@ platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam wParam, 
         if (m_installDirEdit) m_installDirEdit->SetText(path);
         return 0;
     }
-    if (message != platform::WM_INSTALL_EVENT || lParam == 0) {
+    if (message != platform::WM_INSTALL_EVENT) {
         handled = false;
         return 0;
     }
-    const std::unique_ptr<InstallEventRecord> record(reinterpret_cast<InstallEventRecord*>(lParam));
-    OnInstallEvent(record->code, record->value, record->text);
+    HandlePendingEvents();
     return 0;
 }
 

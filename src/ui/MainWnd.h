@@ -66,6 +66,9 @@ struct MainWndServices {
     std::function<uint64_t()> nowMs;
 };
 
+// The installation's events on their way from worker threads to the window thread.
+struct PendingInstallEvents;
+
 class CMainWnd : public CSkinFrame {
 public:
     static constexpr int kQuickPage = 0;
@@ -82,8 +85,8 @@ public:
     CMainWnd(platform::WindowSystem& system, MainWndServices services);
     ~CMainWnd() override;
 
-    // The installation's event callback: from any thread, each event reaches the window
-    // thread as one posted message.
+    // The installation's event callback: from any thread, the events reach the window thread
+    // in order; a download progress still waiting is replaced by the next one.
     InstallEventCallback EventPoster();
     // Checks the directory and its free space and hands the installation on; false (the
     // user told why) when it cannot start.
@@ -129,8 +132,13 @@ private:
     std::wstring CustomDirectory() const;
     std::wstring ProgressFormat() const;
 
+    void HandlePendingEvents();
+
     MainWndServices m_services;
     ProgressDisplay m_progress;
+    // Shared with the posters, so that events still waiting when the window goes are
+    // released with the last of them.
+    std::shared_ptr<PendingInstallEvents> m_events;
 
     SkinUI::CControlUI* m_winCtn = nullptr;
     SkinUI::CTabLayoutUI* m_titleTab = nullptr;

@@ -437,4 +437,24 @@ TEST_F(MainWndTest, EventsFromAWorkerThreadArriveInOrder)
     EXPECT_EQ(Percent(), 70);
 }
 
+TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDropped)
+{
+    Open();
+    InstallFromPageZero();
+    std::vector<std::string> handled;
+    const InstallEventCallback post = window->EventPoster();
+    post(DL_CODE_START, 0, nullptr);
+    for (int i = 1; i <= 1000; ++i) post(DL_CODE_PROGRESS, i / 1000.0, nullptr);
+    post(3009, 0, L"msg");
+    Pump();
+    EXPECT_EQ(Percent(), 70);
+    EXPECT_EQ(boxes.back(), "MessageBox1Wnd.xml msg");
+
+    // Events still waiting, and events after the window is gone, go nowhere.
+    post(IST_CODE_PROGRESS, 0.5, nullptr);
+    window.reset();
+    post(IST_CODE_SUCCESS, 0, nullptr);
+    Pump();
+}
+
 } // namespace
