@@ -4,6 +4,7 @@
 #include "app/ProgramOptions.h"
 #include "app/SilentInstaller.h"
 #include "config/CommandLineOptions.h"
+#include "ui/WindowInstaller.h"
 #include "utils/StringUtils.h"
 
 int main(int argc, char** argv)
@@ -21,7 +22,5 @@ int main(int argc, char** argv)
     case ProgramAction::Install: break;
     }
     if (IsSilentRequested(ParseCommandLineOptions(tokens))) return RunSilentInstallation(tokens, stdout, stderr);
-    std::fputs(UsageText().c_str(), stderr);
-    std::fputs("The window is not available in this build: run the installation with -silent.\n", stderr);
-    return static_cast<int>(SilentExitCode::Usage);
+    return RunWindowInstallation(tokens, stderr);
 }

@@ -1,0 +1,485 @@
+#include "ui/MainWnd.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+#include "install/PreviousInstallation.h"
+#include "platform/window/WindowSystem.h"
+#include "ui/MessageBoxWnd.h"
+#include "ui/SequenceControlFactory.h"
+#include "ui/SequenceLabelUI.h"
+#include "uilib/ControlUI.h"
+#include "uilib/ImageDecoder.h"
+#include "uilib/ModuleResources.h"
+#include "uilib/OptionUI.h"
+#include "uilib/ProgressUI.h"
+#include "uilib/TabLayoutUI.h"
+#include "utils/Log.h"
+#include "utils/Thread.h"
+
+namespace {
+
+constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
+constexpr const wchar_t* kTipCaption = L"温馨提示";
+constexpr uint64_t kOneGigabyte = 1073741824ull;
+constexpr int kWindowIconResourceId = 145;
+// Answers of the worker threads, handled on the window thread.
+constexpr uint32_t kNetworkCheckedMessage = platform::WM_USER + 0x7E9;
+constexpr uint32_t kFolderChosenMessage = platform::WM_USER + 0x7EA;
+constexpr size_t kMaxPathCharacters = 259;
+
+// One installation event on its way from a worker thread to the window thread.
+struct InstallEventRecord {
+    int32_t code;
+    double value;
+    std::wstring text;
+};
+
+bool IsTicked(SkinUI::CControlUI* control)
+{
+    auto* option = control ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
+    return option && option->IsSelected();
+}
+
+SkinUI::CSequenceLabelUI* AsSequenceLabel(SkinUI::CControlUI* control)
+{
+    return control ? static_cast<SkinUI::CSequenceLabelUI*>(control->GetInterface(L"SequenceLabel")) : nullptr;
+}
+
+} // namespace
+
+struct PendingInstallEvents {
+    std::mutex lock;
+    std::deque<InstallEventRecord> events;
+
+    // False when the event was folded into one still waiting, which needs no new wake-up.
+    bool Push(InstallEventRecord event)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (event.code == DL_CODE_PROGRESS && !events.empty() && events.back().code == DL_CODE_PROGRESS) {
+            events.back() = std::move(event);
+            return false;
+        }
+        events.push_back(std::move(event));
+        return true;
+    }
+    std::optional<InstallEventRecord> Pop()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (events.empty()) return std::nullopt;
+        InstallEventRecord event = std::move(events.front());
+        events.pop_front();
+        return event;
+    }
+};
+
+CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices services)
+    : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")), m_services(std::move(services)),
+      m_progress(m_services.downloadScale, m_services.nowMs), m_events(std::make_shared<PendingInstallEvents>())
+{
+}
+
+CMainWnd::~CMainWnd()
+{
+    // Events still queued for the window die with it; their records must not outlive it.
+    DestroyNativeWindow();
+    // A probe still running posts to a window that is gone, which is dropped.
+    if (m_netCheckThread) m_netCheckThread->Join();
+}
+
+InstallEventCallback CMainWnd::EventPoster()
+{
+    const platform::MessagePoster poster = m_system.Poster();
+    const platform::WindowHandle window = m_hWnd;
+    return [poster, window, events = m_events](int32_t code, double value, const wchar_t* text) {
+        if (events->Push(InstallEventRecord{code, value, text ? text : L""}))
+            poster.Post(window, platform::WM_INSTALL_EVENT, 0, 0);
+    };
+}
+
+void CMainWnd::HandlePendingEvents()
+{
+    // A box opened for one event runs a loop that handles the following ones; what is left
+    // afterwards is still taken in order.
+    while (std::optional<InstallEventRecord> event = m_events->Pop()) {
+        OnInstallEvent(event->code, event->value, event->text);
+        if (m_hWnd.IsNull()) return;
+    }
+}
+
+SkinUI::ControlPtr CMainWnd::CreateControl(std::wstring_view tag)
+{
+    return SkinUI::CreateSequenceControl(tag);
+}
+
+void CMainWnd::OnSkinAttached()
+{
+    CSkinFrame::OnSkinAttached();
+    const auto find = [this](const wchar_t* name) { return m_pm.FindControl(name); };
+    const auto tab = [&](const wchar_t* name) {
+        SkinUI::CControlUI* control = find(name);
+        return control ? static_cast<SkinUI::CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
+    };
+    m_winCtn = find(L"winCtn");
+    m_titleTab = tab(L"titleTabLt");
+    m_mainTab = tab(L"mainTabLt");
+    m_defaultInstallBtn = find(L"defaultInstallBtn");
+    m_customeBtn = find(L"customeBtn");
+    m_tipLbl = find(L"tipLbl");
+    m_treatyCb = find(L"treatyCb");
+    m_installDirEdit = find(L"installDirEdit");
+    m_createDSCb = find(L"createDSCb");
+    m_createQSCb = find(L"createQSCb");
+    m_customeInstallBtn = find(L"customeInstallBtn");
+    m_backBtn = find(L"backBtn");
+    m_progressAnLb = find(L"progressAnLb");
+    m_progressLb = find(L"progressLb");
+    if (SkinUI::CControlUI* bar = find(L"installPrg"))
+        m_installPrg = static_cast<SkinUI::CProgressUI*>(bar->GetInterface(L"Progress"));
+    m_titleGrpCtn = find(L"titleGrpCtn");
+    const std::span<const uint8_t> icon = SkinUI::FindModuleResource(L"ICON", kWindowIconResourceId);
+    if (const auto decoded = icon.empty() ? nullptr : SkinUI::DecodeImageBytes(icon, 0)) SetIcon(decoded->bitmap);
+    if (m_installDirEdit) m_installDirEdit->SetText(m_services.defaultInstallDir);
+}
+
+int CMainWnd::GetCurrentPage() const
+{
+    return m_mainTab ? m_mainTab->GetCurSel() : -1;
+}
+
+int CMainWnd::ShowBox(const wchar_t* markup, std::optional<std::wstring_view> text,
+                      std::optional<std::wstring_view> caption)
+{
+    if (m_services.showMessageBox) return m_services.showMessageBox(m_hWnd, markup, text, caption);
+    return CMessageBoxWnd::ShowMessageBox(m_system, m_hWnd, SkinDescriptor::ForMarkup(markup), text, caption);
+}
+
+void CMainWnd::SelectPage(int page)
+{
+    if (m_mainTab) m_mainTab->SelectItem(page);
+}
+
+void CMainWnd::SetEnabled(SkinUI::CControlUI* control, bool enabled)
+{
+    if (control) control->SetEnabled(enabled);
+}
+
+bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut)
+{
+    // A second click before the first installation got going must not start another one.
+    if (m_installRunning) return false;
+    if (!m_services.installAnew && m_services.isProcessRunning) {
+        if (m_services.isProcessRunning(Install::kUninstallerCopyName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            if (!m_services.existingInstallPath.empty()) Close(1);
+            return false;
+        }
+        if (m_services.isProcessRunning(Install::kProductProcessName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            Close(1);
+            return false;
+        }
+    }
+    SetEnabled(m_customeInstallBtn, false);
+    if (!m_services.createDirectories || !m_services.createDirectories(directory)) {
+        ShowBox(L"MessageBox2Wnd.xml", L"无效路径", kTipCaption);
+        OnInstallDecision(false);
+        return false;
+    }
+    const std::optional<uint64_t> free = m_services.freeBytes ? m_services.freeBytes(directory) : std::nullopt;
+    if (!free || static_cast<double>(*free) / static_cast<double>(kOneGigabyte) < 1.0) {
+        ShowBox(L"MessageBox2Wnd.xml", L"当前磁盘剩余空间低于1GB，请修改安装路径", kTipCaption);
+        OnInstallDecision(false);
+        return false;
+    }
+    m_installPath = directory;
+    m_pendingDirectory = directory;
+    m_pendingDesktop = desktopShortcut;
+    m_pendingQuickLaunch = quickLaunchShortcut;
+    m_installRunning = true;
+    if (m_services.checkNetworkFirst && m_services.checkNetwork)
+        StartNetworkCheck();
+    else if (SkinUI::CControlUI* root = m_pm.GetRoot())
+        m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
+    return true;
+}
+
+void CMainWnd::StartNetworkCheck()
+{
+    if (m_netCheckThread) m_netCheckThread->Join();
+    const platform::MessagePoster poster = m_system.Poster();
+    const platform::WindowHandle window = m_hWnd;
+    m_netCheckThread = std::make_unique<Utils::Thread>(
+        nullptr, L"ABDEF", [poster, window, check = m_services.checkNetwork](void*) -> uint32_t {
+            poster.Post(window, kNetworkCheckedMessage, check(), 0);
+            return 0;
+        });
+    m_netCheckThread->Resume();
+}
+
+void CMainWnd::OnNetworkChecked(uint32_t result)
+{
+    if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"checknet", result, 0);
+}
+
+void CMainWnd::BrowseForFolder()
+{
+    if (!m_services.browseFolder) return;
+    const platform::MessagePoster poster = m_system.Poster();
+    const platform::WindowHandle window = m_hWnd;
+    const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_services.defaultInstallDir;
+    m_services.browseFolder(start, [poster, window](std::optional<std::wstring> folder) {
+        if (!folder) return;
+        auto chosen = std::make_unique<std::wstring>(std::move(*folder));
+        if (poster.Post(window, kFolderChosenMessage, 0, reinterpret_cast<platform::LParam>(chosen.get())))
+            chosen.release(); // the window thread owns it now
+    });
+}
+
+void CMainWnd::OnOpened()
+{
+    const std::wstring& existing = m_services.existingInstallPath;
+    if (existing.empty()) return;
+    if (!m_services.installAnew) {
+        if (m_services.isProcessRunning && m_services.isProcessRunning(Install::kProductProcessName)) {
+            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            Close(1);
+            return;
+        }
+        const int answer = ShowBox(L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt);
+        if (answer == CMessageBoxWnd::kCancel) {
+            m_productExePath = Install::JoinPath(existing, Install::kProductProcessName);
+            if (m_services.launchProduct) m_services.launchProduct(m_productExePath, std::wstring());
+        }
+        if (answer != CMessageBoxWnd::kOk) {
+            Close(1);
+            return;
+        }
+    }
+    StartInstall(existing, true, true);
+}
+
+void CMainWnd::OnInstallDecision(bool go)
+{
+    if (go) {
+        m_pageBeforeInstall = GetCurrentPage();
+        SelectPage(kProgressPage);
+        if (m_services.startInstallation)
+            m_services.startInstallation(EventPoster(), m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch);
+    }
+    SetEnabled(m_customeInstallBtn, true);
+}
+
+void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
+{
+    const std::wstring& type = msg.sType;
+    if (type == L"tabselect") {
+        ShowPage(GetCurrentPage());
+    } else if (type == L"checknet") {
+        const bool usable = (msg.wParam >> 16) == 0;
+        if (!usable) {
+            m_installRunning = false;
+            ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
+        }
+        OnInstallDecision(usable);
+    } else if (type == L"install") {
+        OnInstallDecision(msg.wParam != 0);
+    } else if (type == L"timer" && msg.pSender && msg.pSender == m_pm.GetRoot()) {
+        if (msg.wParam == kForegroundTimer) {
+            m_system.SetForegroundWindow(m_hWnd);
+            m_pm.KillTimer(msg.pSender, kForegroundTimer);
+        } else if (msg.wParam == kCloseTimer) {
+            Close(1);
+            m_pm.KillTimer(msg.pSender, kCloseTimer);
+        }
+    }
+    CSkinFrame::Notify(msg);
+}
+
+void CMainWnd::ShowPage(int page)
+{
+    static const wchar_t* const kBackgrounds[] = {L"res\\mainWnd\\bg1.png", L"res\\mainWnd\\bg2.png",
+                                                  L"res\\mainWnd\\bg3.png", L"res\\mainWnd\\bg4.png"};
+    const bool known = page >= kQuickPage && page <= kFinishPage;
+    if (m_winCtn) {
+        m_winCtn->SetBkImage(kBackgrounds[known ? page : 0]);
+        m_winCtn->Invalidate();
+    }
+    if (m_titleTab) {
+        if (page == kQuickPage || page == kCustomPage)
+            m_titleTab->SelectItem(1);
+        else if (page == kFinishPage || !known)
+            m_titleTab->SelectItem(page == kFinishPage ? 2 : 0);
+    }
+    if (SkinUI::CSequenceLabelUI* animation = AsSequenceLabel(m_progressAnLb)) {
+        if (page == kProgressPage) animation->Start();
+        if (page == kFinishPage) m_pm.KillTimer(animation, SkinUI::kSequenceTimerKey);
+    }
+    if (m_titleGrpCtn) m_titleGrpCtn->SetVisible(page != kProgressPage);
+    if (m_backBtn) m_backBtn->SetVisible(page == kCustomPage);
+}
+
+std::wstring CMainWnd::CustomDirectory() const
+{
+    // The typed directory unless it names the default one, whose own spelling is used then.
+    const std::wstring typed = m_installDirEdit ? m_installDirEdit->GetText() : std::wstring();
+    if (typed.empty() || Install::IsSameDirectory(typed, m_services.defaultInstallDir)) return m_services.defaultInstallDir;
+    return typed;
+}
+
+void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
+{
+    SkinUI::CControlUI* sender = msg.pSender;
+    const std::wstring name = sender ? sender->GetName() : std::wstring();
+    if (sender && sender == m_defaultInstallBtn) {
+        if (IsTicked(m_treatyCb))
+            StartInstall(m_services.defaultInstallDir, true, true);
+        else if (m_tipLbl)
+            m_tipLbl->SetVisible(true);
+    } else if (sender && sender == m_customeBtn) {
+        SelectPage(kCustomPage);
+        if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
+    } else if (sender && sender == m_backBtn) {
+        SelectPage(kQuickPage);
+    } else if (name == L"chDirBtn") {
+        BrowseForFolder();
+    } else if (sender && sender == m_customeInstallBtn) {
+        StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
+    } else if (name == L"openProduceBtn") {
+        if (m_startupStyle == kUserStartup) LaunchProduct();
+        Close(1);
+    } else if (name == L"closebtn") {
+        if (GetCurrentPage() == kFinishPage || ShowBox(L"ExitTipWnd.xml", std::nullopt, std::nullopt) == CMessageBoxWnd::kOk)
+            Close(1);
+    } else {
+        CSkinFrame::OnClick(msg);
+    }
+}
+
+platform::LResult CMainWnd::HandleMessage(uint32_t message, WParam wParam, LParam lParam)
+{
+    // No way out while the package runs; the title buttons are hidden then as well.
+    if (message == platform::WM_CLOSE && GetCurrentPage() == kProgressPage) return 0;
+    return CSkinFrame::HandleMessage(message, wParam, lParam);
+}
+
+platform::LResult CMainWnd::OnDestroy(uint32_t message, WParam wParam, LParam lParam, bool& handled)
+{
+    if (m_quitOnDestroy) m_system.PostQuitMessage(0);
+    return CSkinFrame::OnDestroy(message, wParam, lParam, handled);
+}
+
+void CMainWnd::OnSkinLoadFailed()
+{
+    LOG_LINE(L"SkinUI: 加载资源文件失败 (%s)", GetSkinMarkupName());
+    m_skinFailed = true;
+}
+
+platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled)
+{
+    if (message == kNetworkCheckedMessage) {
+        OnNetworkChecked(static_cast<uint32_t>(wParam));
+        return 0;
+    }
+    if (message == kFolderChosenMessage && lParam != 0) {
+        const std::unique_ptr<std::wstring> folder(reinterpret_cast<std::wstring*>(lParam));
+        std::wstring path = *folder;
+        if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
+        path += L"Tessaly";
+        if (path.size() > kMaxPathCharacters) path.resize(kMaxPathCharacters);
+        if (m_installDirEdit) m_installDirEdit->SetText(path);
+        return 0;
+    }
+    if (message != platform::WM_INSTALL_EVENT) {
+        handled = false;
+        return 0;
+    }
+    HandlePendingEvents();
+    return 0;
+}
+
+std::wstring CMainWnd::ProgressFormat() const
+{
+    return m_progressLb ? m_progressLb->GetUserData() : std::wstring();
+}
+
+void CMainWnd::ShowProgress(const ProgressShown& shown)
+{
+    if (m_progressLb) m_progressLb->SetText(shown.text);
+    if (m_installPrg) m_installPrg->SetValue(shown.percent);
+}
+
+void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& text)
+{
+    switch (code) {
+    case DL_CODE_START: m_progress.OnDownloadStart(); break;
+    case DL_CODE_PROGRESS: ShowProgress(m_progress.OnDownloadProgress(value, ProgressFormat())); break;
+    case DL_CODE_FAIL: OnDownloadFailed(); break;
+    case IST_CODE_START:
+        if (m_services.recordSettings) m_services.recordSettings(m_installPath, m_uninstallerPath);
+        break;
+    case IST_CODE_PROGRESS: ShowProgress(m_progress.OnInstallProgress(value, ProgressFormat())); break;
+    case IST_CODE_SUCCESS: OnInstallSucceeded(); break;
+    case IST_CODE_FAIL: OnInstallFailed(text); break;
+    case 3000: m_installPath = text; break;
+    case 3001: m_productExePath = text; break;
+    case 3003: m_uninstallerPath = text; break;
+    case 3004: m_startUrl = text; break;
+    case 3005: m_startupStyle = static_cast<int>(value); break;
+    case 3007: m_topShowDelay = static_cast<uint32_t>(value); break;
+    case 3008: m_closeDelay = static_cast<uint32_t>(value); break;
+    case 3009: ShowBox(L"MessageBox1Wnd.xml", text, L"消息"); break;
+    case UNIST_CODE_FAIL:
+    case UNIST_CODE_ERROR:
+        m_installRunning = false;
+        ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+        SelectPage(m_pageBeforeInstall);
+        if (!m_services.existingInstallPath.empty()) Close(1);
+        break;
+    default: break;
+    }
+}
+
+void CMainWnd::OnDownloadFailed()
+{
+    m_installRunning = false;
+    const int answer = ShowBox(L"NetworkTipWnd.xml", std::nullopt, std::nullopt);
+    SelectPage(m_pageBeforeInstall);
+    if (answer == CMessageBoxWnd::kCancel && !m_services.existingInstallPath.empty()) Close(1);
+    if (answer != CMessageBoxWnd::kOk) return;
+    if (m_pageBeforeInstall == kCustomPage)
+        StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
+    else
+        StartInstall(m_services.defaultInstallDir, true, true);
+}
+
+void CMainWnd::OnInstallSucceeded()
+{
+    m_installRunning = false;
+    if (m_installPrg) m_installPrg->SetValue(100);
+    SelectPage(kFinishPage);
+    if (m_services.recordInstallation) m_services.recordInstallation(m_installPath, m_uninstallerPath);
+    if (m_startupStyle == kAutoStartup) LaunchProduct();
+    SkinUI::CControlUI* root = m_pm.GetRoot();
+    if (!root) return;
+    if (m_topShowDelay != 0) m_pm.SetTimer(root, kForegroundTimer, m_topShowDelay);
+    if (m_closeDelay != 0) m_pm.SetTimer(root, kCloseTimer, m_closeDelay);
+}
+
+void CMainWnd::LaunchProduct()
+{
+    if (m_services.launchProduct) m_services.launchProduct(m_productExePath, m_startUrl);
+}
+
+void CMainWnd::OnInstallFailed(const std::wstring& text)
+{
+    m_installRunning = false;
+    ShowBox(L"MessageBox2Wnd.xml", text.empty() ? std::wstring(L"安装失败") : text, kTipCaption);
+    if (m_installPrg && m_installPrg->GetValue() >= 70) {
+        if (m_progressLb) m_progressLb->SetText(L"正在安装中:0%，请稍候...");
+        m_installPrg->SetValue(0);
+    }
+    SelectPage(kQuickPage);
+}

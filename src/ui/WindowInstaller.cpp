@@ -1,0 +1,61 @@
+#include "ui/WindowInstaller.h"
+
+#include <cstdlib>
+
+#include "config/CommandLineOptions.h"
+#include "config/InstallerConfig.h"
+#include "install/PreviousInstallation.h"
+#include "platform/window/WindowSystem.h"
+#include "ui/MainWnd.h"
+#include "ui/WindowInstallation.h"
+#include "uilib/SkinResources.h"
+#include "utils/NamedMutex.h"
+
+namespace {
+
+constexpr int kAnotherInstance = 255;
+constexpr int kNoDisplay = 2;
+
+} // namespace
+
+int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* err)
+{
+    InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
+    Utils::NamedMutex instance(L"Installer_Tessaly");
+    instance.Acquire();
+    if (!instance.IsHeld()) return kAnotherInstance;
+    ApplyCommandLine(config, tokens);
+
+    // Without a display server named, a video system could still start on a headless
+    // driver and show a window no one sees, waiting forever.
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    auto opened = displayNamed ? platform::WindowSystem::Open()
+                               : platform::WindowSystem::OpenResult{nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
+    if (!opened.system) {
+        std::fprintf(err, "tessaly-setup: cannot open the installer's window (%s); run the installation with -silent instead\n",
+                     opened.error.c_str());
+        return kNoDisplay;
+    }
+    platform::WindowSystem& system = *opened.system;
+    CSkinFrame::SetupShadowClass();
+    SkinUI::SetArchiveFormat7z(true);
+
+    Install::CPreviousInstallation previous;
+    previous.ReadPreviousInstallation();
+    // Declared before the window so that it outlives it: its threads may still post events.
+    CWindowInstallation installation(config, previous);
+    {
+        CMainWnd window(system, installation.Services());
+        window.SetQuitOnDestroy(true);
+        // A skin that cannot be read leaves no window and nothing to do.
+        if (window.Create({}, config.ProductName, platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0)
+                .IsNull() ||
+            window.SkinFailed() || !window.GetManager().GetRoot())
+            return 0;
+        window.CenterWindow();
+        window.ShowWindow(true, true);
+        window.OnOpened();
+        system.RunMessageLoop(&SkinUI::CManagerUI::TranslateMessage);
+    }
+    return 0;
+}

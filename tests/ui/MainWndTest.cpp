@@ -1,0 +1,460 @@
+// The main window built from the skin the program carries, on the dummy video driver, with
+// the machine and the installation stood in for: its pages, clicks, checks before an
+// installation, the installation's events and the finish.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LiveWindowSupport.h"
+#include "platform/window/WindowSystem.h"
+#include "ui/MainWnd.h"
+#include "ui/MessageBoxWnd.h"
+#include "uilib/ControlUI.h"
+#include "uilib/OptionUI.h"
+#include "uilib/ProgressUI.h"
+#include "uilib/SkinResources.h"
+#include "uilib/TabLayoutUI.h"
+#include "utils/StringUtils.h"
+
+namespace {
+
+using platform::Point;
+
+struct Installation {
+    std::wstring directory;
+    bool desktop = false;
+    bool quickLaunch = false;
+};
+
+class MainWndTest : public SkinUITest::LiveWindowTest {
+protected:
+    void SetUp() override
+    {
+        SkinUI::SetArchiveFormat7z(true);
+        services.defaultInstallDir = L"/opt/Tessaly";
+        services.downloadScale = 0.7;
+        services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
+        services.freeBytes = [this](const std::wstring&) { return freeBytes; };
+        services.isProcessRunning = [this](std::wstring_view name) { return name == running; };
+        services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop, bool quick) {
+            started.push_back(Installation{d, desktop, quick});
+        };
+        services.showMessageBox = [this](platform::WindowHandle, const std::wstring& markup,
+                                         std::optional<std::wstring_view> text, std::optional<std::wstring_view>) {
+            boxes.push_back(Utils::WideToMultiByte(markup + L" " + std::wstring(text.value_or(L"-")), Utils::CP_UTF8));
+            const int answer = answers.empty() ? CMessageBoxWnd::kCancel : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            return answer;
+        };
+        services.launchProduct = [this](const std::wstring& exe, const std::wstring&) { launched.push_back(exe); };
+        services.recordSettings = [this](const std::wstring& path, const std::wstring& uninstaller) {
+            records.push_back(L"settings " + path + L" " + uninstaller);
+        };
+        services.recordInstallation = [this](const std::wstring& path, const std::wstring& uninstaller) {
+            records.push_back(L"installation " + path + L" " + uninstaller);
+        };
+        services.nowMs = [this] { return nowMs; };
+    }
+    void Open()
+    {
+        window = std::make_unique<CMainWnd>(System(), services);
+        platform::WindowHandle created = window->Create({}, L"Tessaly", 100, 100, 0, 0);
+        ASSERT_FALSE(created.IsNull());
+        window->ShowWindow(true, true);
+        Pump();
+    }
+    SkinUI::CControlUI* Find(const wchar_t* name) { return window->GetManager().FindControl(name); }
+    void ClickOn(const wchar_t* name)
+    {
+        System().UpdateWindow(window->GetHWND()); // lays out what a page change showed
+        SkinUI::CControlUI* control = Find(name);
+        ASSERT_NE(control, nullptr);
+        const SkinUI::RECT& rc = control->GetPos();
+        const Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        Input().MouseMove(window->GetHWND(), at);
+        Input().Click(window->GetHWND(), at);
+    }
+    void TickTreaty(bool ticked)
+    {
+        static_cast<SkinUI::COptionUI*>(Find(L"treatyCb"))->SetSelected(ticked);
+    }
+    void Event(int32_t code, double value = 0, const wchar_t* text = L"")
+    {
+        window->EventPoster()(code, value, text);
+        Pump();
+    }
+    int Percent() { return static_cast<SkinUI::CProgressUI*>(Find(L"installPrg"))->GetValue(); }
+    std::string ProgressText() { return Utils::WideToMultiByte(Find(L"progressLb")->GetText(), Utils::CP_UTF8); }
+    // Quick install up to the progress page.
+    void InstallFromPageZero()
+    {
+        TickTreaty(true);
+        ClickOn(L"defaultInstallBtn");
+        Pump();
+        ASSERT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
+    }
+
+    MainWndServices services;
+    std::optional<uint64_t> freeBytes = 10 * 1073741824ull;
+    std::vector<Installation> started;
+    std::vector<std::string> boxes;
+    std::deque<int> answers;
+    std::vector<std::wstring> launched;
+    std::vector<std::wstring> records;
+    std::wstring running; // the one process name said to be running
+    uint64_t nowMs = 1000;
+    std::unique_ptr<CMainWnd> window;
+};
+
+TEST_F(MainWndTest, EachPageShowsItsBackgroundTitleAndButtons)
+{
+    Open();
+    auto* tabs = static_cast<SkinUI::CTabLayoutUI*>(Find(L"mainTabLt")->GetInterface(L"TabLayout"));
+    ASSERT_NE(tabs, nullptr);
+    struct Row {
+        int page;
+        const wchar_t* background;
+        bool backShown;
+        bool titleButtonsShown;
+    };
+    for (const Row r : {Row{1, L"res\\mainWnd\\bg2.png", true, true}, Row{2, L"res\\mainWnd\\bg3.png", false, false},
+                        Row{3, L"res\\mainWnd\\bg4.png", false, true}, Row{0, L"res\\mainWnd\\bg1.png", false, true}}) {
+        SCOPED_TRACE(r.page);
+        tabs->SelectItem(r.page);
+        Pump();
+        EXPECT_EQ(Find(L"winCtn")->GetBkImage(), r.background);
+        EXPECT_EQ(Find(L"backBtn")->IsVisible(), r.backShown);
+        EXPECT_EQ(Find(L"titleGrpCtn")->IsVisible(), r.titleButtonsShown);
+    }
+    EXPECT_EQ(Find(L"installDirEdit")->GetText(), L"/opt/Tessaly");
+}
+
+TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallation)
+{
+    Open();
+    TickTreaty(false);
+    ClickOn(L"defaultInstallBtn");
+    Pump();
+    EXPECT_TRUE(Find(L"tipLbl")->IsVisible());
+    EXPECT_TRUE(started.empty());
+
+    TickTreaty(true);
+    ClickOn(L"defaultInstallBtn");
+    ClickOn(L"defaultInstallBtn"); // before the first "install" notification is delivered
+    Pump();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
+{
+    struct Case {
+        const wchar_t* typed;
+        uint64_t freeBytes;
+        std::string box;      // empty: no message
+        bool installs;
+    };
+    const uint64_t gb = 1073741824ull;
+    const Case cases[] = {
+        {L"/bad", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"/data/T", gb * 99 / 100, "MessageBox2Wnd.xml 当前磁盘剩余空间低于1GB，请修改安装路径", false},
+        {L"/data/T", gb, "", true},
+        {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
+        boxes.clear();
+        started.clear();
+        freeBytes = c.freeBytes;
+        Open();
+        ClickOn(L"customeBtn");
+        Pump();
+        ASSERT_EQ(window->GetCurrentPage(), CMainWnd::kCustomPage);
+        Find(L"installDirEdit")->SetText(c.typed);
+        ClickOn(L"customeInstallBtn");
+        Pump();
+        EXPECT_EQ(boxes.empty() ? std::string() : boxes.front(), c.box);
+        EXPECT_EQ(started.size(), c.installs ? 1u : 0u);
+        EXPECT_EQ(window->GetCurrentPage(), c.installs ? CMainWnd::kProgressPage : CMainWnd::kCustomPage);
+        EXPECT_TRUE(Find(L"customeInstallBtn")->IsEnabled());
+        if (c.installs && std::wstring(c.typed) == L"/opt/Tessaly/") {
+            EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+        }
+    }
+}
+
+TEST_F(MainWndTest, ProgressArithmeticAndTheLongWaitText)
+{
+    Open();
+    InstallFromPageZero();
+    Event(DL_CODE_START);
+    Event(DL_CODE_PROGRESS, 0.5);
+    EXPECT_EQ(Percent(), 35);
+    EXPECT_EQ(ProgressText(), "正在安装中:35%，请稍候...");
+    nowMs += 61000;
+    Event(DL_CODE_PROGRESS, 0.6);
+    EXPECT_EQ(ProgressText(), "正在安装中:42%，请耐心等待...");
+    Event(IST_CODE_PROGRESS, 0);
+    EXPECT_EQ(Percent(), 74);
+    Event(IST_CODE_PROGRESS, 0.9); // a reported value above the steps wins
+    EXPECT_EQ(Percent(), 97);
+}
+
+TEST_F(MainWndTest, ClosingAsksOnTheFirstPagesIsIgnoredWhileInstallingAndIsAtOnceOnTheFinish)
+{
+    Open();
+    answers = {CMessageBoxWnd::kCancel};
+    ClickOn(L"closebtn");
+    Pump();
+    EXPECT_EQ(boxes, std::vector<std::string>{"ExitTipWnd.xml -"});
+    EXPECT_TRUE(System().IsWindow(window->GetHWND()));
+
+    InstallFromPageZero();
+    window->PostMessage(platform::WM_CLOSE, 1);
+    Input().CloseRequest(window->GetHWND());
+    Pump();
+    EXPECT_TRUE(System().IsWindow(window->GetHWND()));
+
+    Event(IST_CODE_SUCCESS);
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kFinishPage);
+    EXPECT_EQ(Percent(), 100);
+    ClickOn(L"closebtn");
+    Pump();
+    EXPECT_EQ(boxes.size(), 1u); // no second question
+    EXPECT_TRUE(window->GetHWND().IsNull());
+}
+
+TEST_F(MainWndTest, TheExitTipsOkClosesTheInstaller)
+{
+    Open();
+    answers = {CMessageBoxWnd::kOk};
+    ClickOn(L"closebtn");
+    Pump();
+    EXPECT_TRUE(window->GetHWND().IsNull());
+}
+
+TEST_F(MainWndTest, FailuresShowTheirMessagesAndGoBack)
+{
+    Open();
+    InstallFromPageZero();
+    Event(IST_CODE_PROGRESS, 0.9);
+    Event(IST_CODE_FAIL, 0, L"");
+    EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml 安装失败");
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
+    EXPECT_EQ(Percent(), 0);
+    EXPECT_EQ(ProgressText(), "正在安装中:0%，请稍候...");
+
+    // A failed download offers to try again; "重新安装" starts the same road once more.
+    InstallFromPageZero();
+    answers = {CMessageBoxWnd::kOk};
+    Event(DL_CODE_FAIL);
+    EXPECT_EQ(boxes.back(), "NetworkTipWnd.xml -");
+    Pump();
+    EXPECT_EQ(started.size(), 3u);
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
+
+    const std::wstring longText(10000, L'长');
+    Event(3009, 0, (longText + L"\r\nline").c_str());
+    EXPECT_EQ(boxes.back().substr(0, 19), "MessageBox1Wnd.xml ");
+}
+
+TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
+{
+    struct Case {
+        int style;
+        bool atFinish;
+        bool byButton;
+    };
+    for (const Case c : {Case{CMainWnd::kNonStartup, false, false}, Case{CMainWnd::kAutoStartup, true, false},
+                         Case{CMainWnd::kUserStartup, false, true}}) {
+        SCOPED_TRACE(c.style);
+        launched.clear();
+        Open();
+        InstallFromPageZero();
+        Event(3001, 0, L"/opt/Tessaly/Brisvane");
+        Event(3005, c.style);
+        Event(IST_CODE_SUCCESS);
+        EXPECT_EQ(launched.size(), c.atFinish ? 1u : 0u);
+        ClickOn(L"openProduceBtn");
+        Pump();
+        EXPECT_EQ(launched.size(), (c.atFinish || c.byButton) ? 1u : 0u);
+        if (!launched.empty()) {
+            EXPECT_EQ(launched[0], L"/opt/Tessaly/Brisvane");
+        }
+        EXPECT_TRUE(window->GetHWND().IsNull());
+    }
+}
+
+TEST_F(MainWndTest, AnEarlierInstallationIsUpdatedOpenedOrLeftAsTheUserAnswers)
+{
+    struct Case {
+        const char* what;
+        bool anew;
+        const wchar_t* running;
+        std::deque<int> answers;
+        std::vector<std::string> boxes;
+        bool installs;
+        bool opensProduct;
+        bool closes;
+    };
+    const std::string tip = "InstalledPathTipWnd.xml -";
+    const std::string productRunning = "MessageBox1Wnd.xml 安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
+    const Case cases[] = {
+        {"update", false, L"", {CMessageBoxWnd::kOk}, {tip}, true, false, false},
+        {"open the software", false, L"", {CMessageBoxWnd::kCancel}, {tip}, false, true, true},
+        {"closed", false, L"", {CMessageBoxWnd::kOtherClick}, {tip}, false, false, true},
+        {"product running", false, L"Brisvane.exe", {}, {productRunning}, false, false, true},
+        {"InsNew", true, L"Brisvane.exe", {}, {}, true, false, false},
+        {"uninstaller copy running", false, L"Tessaly_un_tsy.exe", {CMessageBoxWnd::kOk}, {tip, productRunning}, false,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.existingInstallPath = L"/home/u/Tessaly";
+        services.installAnew = c.anew;
+        running = c.running;
+        answers = c.answers;
+        boxes.clear();
+        started.clear();
+        launched.clear();
+        Open();
+        window->OnOpened();
+        Pump();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(started.size(), c.installs ? 1u : 0u);
+        if (c.installs && !started.empty()) {
+            EXPECT_EQ(started[0].directory, L"/home/u/Tessaly");
+        }
+        EXPECT_EQ(launched, c.opensProduct ? std::vector<std::wstring>{L"/home/u/Tessaly/Brisvane.exe"}
+                                           : std::vector<std::wstring>{});
+        EXPECT_EQ(window->GetHWND().IsNull(), c.closes);
+    }
+}
+
+TEST_F(MainWndTest, WithoutAnEarlierInstallationTheWindowJustWaits)
+{
+    Open();
+    window->OnOpened();
+    Pump();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
+}
+
+TEST_F(MainWndTest, TheNetworkIsProbedOnAWorkerBeforeAnInstallationWhenConfigured)
+{
+    uint32_t probeAnswer = 0x10000; // not usable
+    std::thread::id probedOn;
+    services.checkNetworkFirst = true;
+    services.checkNetwork = [&] {
+        probedOn = std::this_thread::get_id();
+        return probeAnswer;
+    };
+    Open();
+    TickTreaty(true);
+    ClickOn(L"defaultInstallBtn");
+    PumpFor(50);
+    EXPECT_EQ(boxes, std::vector<std::string>{"MessageBox2Wnd.xml 当前网络环境较差，请在网络通畅时进行安装"});
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
+    EXPECT_NE(probedOn, std::this_thread::get_id());
+
+    probeAnswer = 0x3; // usable, whatever the connectivity flags say
+    ClickOn(L"defaultInstallBtn");
+    PumpFor(50);
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
+}
+
+TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
+{
+    std::optional<std::wstring> answer;
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+        std::thread([done, answer] { done(answer); }).join();
+        return true;
+    };
+    struct Case {
+        std::optional<std::wstring> chosen;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"/data", L"/data/Tessaly"},
+        {L"/data/", L"/data/Tessaly"},
+        {std::nullopt, L"/opt/Tessaly"}, // cancelled: the edit keeps its text
+        {L"/" + std::wstring(300, L'd'), (L"/" + std::wstring(300, L'd')).substr(0, 259)},
+    };
+    for (const Case& c : cases) {
+        Open();
+        ClickOn(L"customeBtn");
+        Pump();
+        answer = c.chosen;
+        ClickOn(L"chDirBtn");
+        Pump();
+        EXPECT_EQ(Find(L"installDirEdit")->GetText(), c.shown);
+    }
+}
+
+TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
+{
+    Open();
+    InstallFromPageZero();
+    Event(IST_CODE_START);
+    Event(3000, 0, L"/opt/Tessaly/1.7");
+    Event(3003, 0, L"/opt/Tessaly/1.7/uninst.ep");
+    Event(IST_CODE_SUCCESS);
+    EXPECT_EQ(records, (std::vector<std::wstring>{L"settings /opt/Tessaly ",
+                                                  L"installation /opt/Tessaly/1.7 /opt/Tessaly/1.7/uninst.ep"}));
+}
+
+TEST_F(MainWndTest, TheFinishClosesTheWindowAfterThePackagesDelay)
+{
+    Open();
+    InstallFromPageZero();
+    Event(3007, 1);
+    Event(3008, 5);
+    Event(IST_CODE_SUCCESS);
+    PumpFor(60);
+    EXPECT_TRUE(window->GetHWND().IsNull());
+}
+
+TEST_F(MainWndTest, EventsFromAWorkerThreadArriveInOrder)
+{
+    Open();
+    InstallFromPageZero();
+    const InstallEventCallback post = window->EventPoster();
+    std::thread worker([post] {
+        post(DL_CODE_START, 0, nullptr);
+        for (int i = 1; i <= 100; ++i) post(DL_CODE_PROGRESS, i / 100.0, nullptr);
+    });
+    worker.join();
+    Pump();
+    EXPECT_EQ(Percent(), 70);
+}
+
+TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDropped)
+{
+    Open();
+    InstallFromPageZero();
+    std::vector<std::string> handled;
+    const InstallEventCallback post = window->EventPoster();
+    post(DL_CODE_START, 0, nullptr);
+    for (int i = 1; i <= 1000; ++i) post(DL_CODE_PROGRESS, i / 1000.0, nullptr);
+    post(3009, 0, L"msg");
+    Pump();
+    EXPECT_EQ(Percent(), 70);
+    EXPECT_EQ(boxes.back(), "MessageBox1Wnd.xml msg");
+
+    // Events still waiting, and events after the window is gone, go nowhere.
+    post(IST_CODE_PROGRESS, 0.5, nullptr);
+    window.reset();
+    post(IST_CODE_SUCCESS, 0, nullptr);
+    Pump();
+}
+
+} // namespace
