@@ -70,7 +70,8 @@ int main(int argc, char** argv)
         const long long late = static_cast<long long>(ticks[i] - start) - static_cast<long long>((i + 1) * 30);
         worst = std::max(worst, late);
     }
-    std::printf("timer 30 ms: %zu ticks in %llu s (ideal %zu), last tick %lld ms off schedule, latest tick %lld ms late\n",
-                ticks.size(), static_cast<unsigned long long>(timerSeconds), expected, drift, worst);
+    std::printf(
+        "timer 30 ms: %zu ticks in %llu s (ideal %zu), last tick %lld ms off schedule, latest tick %lld ms late\n",
+        ticks.size(), static_cast<unsigned long long>(timerSeconds), expected, drift, worst);
     return 0;
 }

@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         from = nul + 1;
     }
     const ProgramRequest request = ReadProgramRequest(tokens);
-    const auto given = [&](const std::wstring& token) { return std::find(tokens.begin() + 1, tokens.end(), token) != tokens.end(); };
+    const auto given = [&](const std::wstring& token) {
+        return std::find(tokens.begin() + 1, tokens.end(), token) != tokens.end();
+    };
     switch (request.action) {
     case ProgramAction::UnknownOption:
         Check(request.option.starts_with(L"--") && request.option != L"--" && given(request.option));

@@ -40,9 +40,15 @@ std::string Mutate(std::string input, std::mt19937& random)
         const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
         switch (random() % 4) {
         case 0: input.insert(input.begin() + at, static_cast<char>(byte(random))); break;
-        case 1: if (at < input.size()) input.erase(at, 1 + random() % 16); break;
-        case 2: if (at < input.size()) input[at] = static_cast<char>(byte(random)); break;
-        default: if (!input.empty()) input.insert(at, input.substr(random() % input.size(), 32)); break;
+        case 1:
+            if (at < input.size()) input.erase(at, 1 + random() % 16);
+            break;
+        case 2:
+            if (at < input.size()) input[at] = static_cast<char>(byte(random));
+            break;
+        default:
+            if (!input.empty()) input.insert(at, input.substr(random() % input.size(), 32));
+            break;
         }
     }
     return input;

@@ -29,47 +29,47 @@ std::string UsageText()
 
 std::string HelpText()
 {
-    return UsageText() +
-           "\n"
-           "Downloads the Tessaly setup package and installs it. The window is not available in\n"
-           "this build: run the installation with -silent.\n"
-           "\n"
-           "Options (the first occurrence of an option wins; names are case-sensitive):\n"
-           "  -silent                  install without a window (also -silent=true)\n"
-           "  -installdir=DIR          install into DIR (default: the earlier installation's folder,\n"
-           "                           else ~/.local/opt/Tessaly, or /opt/Tessaly as root)\n"
-           "  -downloadurl=URL         where the setup package is downloaded from\n"
-           "  -downloadtype=N          1 single stream (default), 2 system HTTP client, 3 two ranges\n"
-           "  -downloadscale=X         share of the progress bar given to the download (0 to 1, 0.7)\n"
-           "  -ischecknet=true         check the network before installing\n"
-           "  -insnew=true             install anew: wait for a running Tessaly to end\n"
-           "  -instcmd=TEXT            extra text for the package's command line\n"
-           "  -cafile=FILE             trust the certificate authorities in FILE for the download\n"
-           "  -log=FILE                also write the diagnostic log to FILE (appended)\n"
-           "  -isenableappsensors=B    kept in the configuration (true or false)\n"
-           "  -dlappnamesuffix=TEXT    kept in the configuration\n"
-           "  -dlappversion=TEXT       kept in the configuration\n"
-           "  -language=N              the interface language's index\n"
-           "  -h, --help               show this help and exit\n"
-           "  --version                show the version and exit\n"
-           "\n"
-           "Options also come from VarnholtInstallerConfig.ini beside the program (section\n"
-           "[Install]); those on the command line win.\n"
-           "\n"
-           "The diagnostic log goes to standard error (and to -log's FILE). On a terminal it\n"
-           "goes to -log's FILE or else to ~/.local/state/VarnholtSoft/Tessaly/setup.log, which\n"
-           "keeps the last five runs.\n"
-           "\n"
-           "Exit codes: 0 installed, 2 usage, 3 Tessaly is running, 4 the install directory cannot\n"
-           "be created, 5 less than 1 GiB free, 6 no network, 7 the earlier installation could not\n"
-           "be removed, 8 the download failed, 9 the installation failed, 255 another installer\n"
-           "is running.\n";
+    return UsageText() + "\n"
+                         "Downloads the Tessaly setup package and installs it. The window is not available in\n"
+                         "this build: run the installation with -silent.\n"
+                         "\n"
+                         "Options (the first occurrence of an option wins; names are case-sensitive):\n"
+                         "  -silent                  install without a window (also -silent=true)\n"
+                         "  -installdir=DIR          install into DIR (default: the earlier installation's folder,\n"
+                         "                           else ~/.local/opt/Tessaly, or /opt/Tessaly as root)\n"
+                         "  -downloadurl=URL         where the setup package is downloaded from\n"
+                         "  -downloadtype=N          1 single stream (default), 2 system HTTP client, 3 two ranges\n"
+                         "  -downloadscale=X         share of the progress bar given to the download (0 to 1, 0.7)\n"
+                         "  -ischecknet=true         check the network before installing\n"
+                         "  -insnew=true             install anew: wait for a running Tessaly to end\n"
+                         "  -instcmd=TEXT            extra text for the package's command line\n"
+                         "  -cafile=FILE             trust the certificate authorities in FILE for the download\n"
+                         "  -log=FILE                also write the diagnostic log to FILE (appended)\n"
+                         "  -isenableappsensors=B    kept in the configuration (true or false)\n"
+                         "  -dlappnamesuffix=TEXT    kept in the configuration\n"
+                         "  -dlappversion=TEXT       kept in the configuration\n"
+                         "  -language=N              the interface language's index\n"
+                         "  -h, --help               show this help and exit\n"
+                         "  --version                show the version and exit\n"
+                         "\n"
+                         "Options also come from VarnholtInstallerConfig.ini beside the program (section\n"
+                         "[Install]); those on the command line win.\n"
+                         "\n"
+                         "The diagnostic log goes to standard error (and to -log's FILE). On a terminal it\n"
+                         "goes to -log's FILE or else to ~/.local/state/VarnholtSoft/Tessaly/setup.log, which\n"
+                         "keeps the last five runs.\n"
+                         "\n"
+                         "Exit codes: 0 installed, 2 usage, 3 Tessaly is running, 4 the install directory cannot\n"
+                         "be created, 5 less than 1 GiB free, 6 no network, 7 the earlier installation could not\n"
+                         "be removed, 8 the download failed, 9 the installation failed, 255 another installer\n"
+                         "is running.\n";
 }
 
 std::string VersionText(const std::wstring& productName)
 {
     return "tessaly-setup " TESSALY_SETUP_VERSION "\n"
-           "Installs " + Utils::WideToMultiByte(productName, Utils::CP_UTF8) + ".\n";
+           "Installs " +
+           Utils::WideToMultiByte(productName, Utils::CP_UTF8) + ".\n";
 }
 
 } // namespace App

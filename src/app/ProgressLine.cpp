@@ -55,7 +55,8 @@ LineParts Describe(const ProgressState& state)
     }
     std::string& attempt = parts.details[kAttempt];
     if (state.waiting) attempt = "waiting";
-    if (state.attempt > 1) attempt += (attempt.empty() ? "" : ", ") + std::string("attempt ") + std::to_string(state.attempt);
+    if (state.attempt > 1)
+        attempt += (attempt.empty() ? "" : ", ") + std::string("attempt ") + std::to_string(state.attempt);
     return parts;
 }
 
@@ -155,7 +156,8 @@ std::string FormatDuration(uint64_t seconds)
     char text[32];
     if (seconds < 60) std::snprintf(text, sizeof text, "%us", static_cast<unsigned>(seconds));
     else if (seconds < 3600)
-        std::snprintf(text, sizeof text, "%um%02us", static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60));
+        std::snprintf(text, sizeof text, "%um%02us", static_cast<unsigned>(seconds / 60),
+                      static_cast<unsigned>(seconds % 60));
     else
         std::snprintf(text, sizeof text, "%lluh%02um", static_cast<unsigned long long>(seconds / 3600),
                       static_cast<unsigned>(seconds % 3600 / 60));

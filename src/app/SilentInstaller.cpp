@@ -48,7 +48,10 @@ std::string Narrow(const std::wstring& text)
 class SilentRun {
 public:
     SilentRun(std::FILE* out, std::FILE* err, ProgressOutput output, platform::InterruptSignals& interrupts)
-        : out_(out), progress_(out, std::move(output)), err_(err), interrupts_(interrupts)
+        : out_(out),
+          progress_(out, std::move(output)),
+          err_(err),
+          interrupts_(interrupts)
     {
     }
 
@@ -158,8 +161,8 @@ int SilentRun::Run(const CommandLineOptions& options)
         return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
 
     CDownloadInstaller orchestrator(
-        [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"",
-        L"", true, true, true, InstallOptionsFrom(config));
+        [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"", L"",
+        true, true, true, InstallOptionsFrom(config));
     orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
                                       true, previous.adminAccount, previous.adminGroupMember, L"");
     return Follow(orchestrator, directory);
@@ -217,7 +220,8 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case DL_CODE_PROGRESS: ShowDownload(event.value); break;
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
-    case DL_CODE_FAIL: return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
+    case DL_CODE_FAIL:
+        return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
     case IST_CODE_START:
         childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
@@ -238,7 +242,8 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case INFO_CODE_STARTURL: startUrl_ = event.text; break;
     case INFO_CODE_STARTUPSTYLE: startupStyle_ = static_cast<int>(event.value); break;
     case INFO_CODE_MESSAGE:
-        for (const std::string& line : messages_.Take(Narrow(event.text), platform::MonotonicMs())) progress_.Line(line);
+        for (const std::string& line : messages_.Take(Narrow(event.text), platform::MonotonicMs()))
+            progress_.Line(line);
         break;
     default: break;
     }
@@ -267,7 +272,8 @@ void SilentRun::ShowDownload(double fraction)
     // The downloaders report a fraction; the package's length follows from the bytes held.
     // The latest report is the closest, and the length never drops below what is held.
     if (fraction > 0)
-        state_.bytesTotal = std::max(state_.bytesDone, static_cast<uint64_t>(static_cast<double>(state_.bytesDone) / fraction));
+        state_.bytesTotal =
+            std::max(state_.bytesDone, static_cast<uint64_t>(static_cast<double>(state_.bytesDone) / fraction));
     watch_.Update(state_, platform::MonotonicMs(), state_.bytesDone, downloader_ ? downloader_->Attempts() : 0);
     // The digest is checked once the last byte is in, before the downloader reports back.
     state_.phase = fraction >= 1.0 ? ProgressPhase::Verifying : ProgressPhase::Downloading;
@@ -280,8 +286,8 @@ int SilentRun::Succeed()
     SayHeldMessages();
     progress_.Finish();
     const InstallerConfig& config = InstallerConfig::Instance();
-    const std::string closing =
-        FormatClosingLine(Narrow(config.ProductName), Narrow(config.ProductVersion), Narrow(records_.installPath), started);
+    const std::string closing = FormatClosingLine(Narrow(config.ProductName), Narrow(config.ProductVersion),
+                                                  Narrow(records_.installPath), started);
     std::fprintf(out_, "%s\n", closing.c_str());
     std::fflush(out_);
     LOG_LINE(L"%s", Utils::MultiByteToWide(closing, Utils::CP_UTF8));
@@ -307,7 +313,7 @@ bool IsSilentRequested(const CommandLineOptions& options)
 int RunSilentInstallation(const std::vector<std::wstring>& tokens, std::FILE* out, std::FILE* err)
 {
     platform::IgnoreBrokenPipes();
-    platform::InterruptSignals interrupts; // before any thread, so that every thread blocks them
+    platform::InterruptSignals interrupts;                 // before any thread, so that every thread blocks them
     InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
     Utils::NamedMutex instance(L"Installer_Tessaly");
     instance.Acquire();

@@ -11,7 +11,8 @@ using ConfigValues::StoreScale;
 std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv)
 {
     std::vector<std::wstring> tokens;
-    for (int i = 0; i < argc && argv[i] != nullptr; ++i) tokens.push_back(Utils::MultiByteToWide(argv[i], Utils::CP_UTF8));
+    for (int i = 0; i < argc && argv[i] != nullptr; ++i)
+        tokens.push_back(Utils::MultiByteToWide(argv[i], Utils::CP_UTF8));
     return tokens;
 }
 

@@ -15,8 +15,8 @@ constexpr std::array<int, 5> kProductsWith64BitPackage = {267, 385, 257, 335, 31
 std::wstring_view RouteFor(std::wstring_view osVersionName, bool is64Bit)
 {
     if (osVersionName.find(L"XP") != std::wstring_view::npos) return L"download_silent_xp";
-    const bool has64BitPackage = std::ranges::find(kProductsWith64BitPackage, kProductNumber) !=
-                                 kProductsWith64BitPackage.end();
+    const bool has64BitPackage =
+        std::ranges::find(kProductsWith64BitPackage, kProductNumber) != kProductsWith64BitPackage.end();
     return has64BitPackage && is64Bit ? L"download_silent_64" : L"download_silent";
 }
 

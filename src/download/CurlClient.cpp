@@ -33,7 +33,11 @@ int64_t FileSize(const std::string& path)
 
 CurlClient::CurlClient(std::wstring url, std::wstring path, void* owner, ProgressFunction progressFn,
                        TransferOptions options)
-    : url_(std::move(url)), path_(std::move(path)), owner_(owner), progressFn_(progressFn), options_(std::move(options))
+    : url_(std::move(url)),
+      path_(std::move(path)),
+      owner_(owner),
+      progressFn_(progressFn),
+      options_(std::move(options))
 {
 }
 

@@ -86,11 +86,8 @@ void CCurlDownloader::VerifyAndReport()
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, L"LibCurl");
         return;
-    case DigestVerdict::NoDigest:
-        Send(DL_CODE_MD5_ERROR, 0.0, L"curl获取url-md5失败");
-        break;
-    case DigestVerdict::Match:
-        break;
+    case DigestVerdict::NoDigest: Send(DL_CODE_MD5_ERROR, 0.0, L"curl获取url-md5失败"); break;
+    case DigestVerdict::Match: break;
     }
     Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
 }

@@ -66,9 +66,9 @@ bool RegexFindAll(std::wstring_view pattern, std::wstring_view text, std::vector
     const std::wstring expression = ToRegularExpression(pattern);
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    std::unique_ptr<pcre2_code, CodeDeleter> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), PCRE2_CASELESS, &error,
-                      &errorOffset, nullptr));
+    std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()),
+                                                                expression.size(), PCRE2_CASELESS, &error, &errorOffset,
+                                                                nullptr));
     if (!code) return false;
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(
         pcre2_match_data_create_from_pattern(code.get(), nullptr));

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int64_t kSplitGranularity = 10485760; // 10 MiB
 constexpr int64_t kMaxParts = 2;
-constexpr int64_t kMinimumLength = 256;         // 255 bytes or less count as no length
+constexpr int64_t kMinimumLength = 256; // 255 bytes or less count as no length
 constexpr int kRangeRetryBudget = 12;
 constexpr uint32_t kRangeRetryPauseMs = 400;
 constexpr uint32_t kRangeStartSpacingMs = 100;
@@ -354,11 +354,8 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
         Send(next, 0.0, L"LibCurl");
         return;
     }
-    case DigestVerdict::NoDigest:
-        Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl获取url-md5失败");
-        break;
-    case DigestVerdict::Match:
-        break;
+    case DigestVerdict::NoDigest: Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl获取url-md5失败"); break;
+    case DigestVerdict::Match: break;
     }
     LOG_LINE_AS(kFinishTag, L"finish recv");
     ClearParts();

@@ -8,10 +8,10 @@
 namespace Download {
 
 struct ResponseHeaderFields {
-    std::wstring charset;   // "charset=" value; untouched when forced
+    std::wstring charset;       // "charset=" value; untouched when forced
     uint64_t contentLength = 0; // 0 when absent or too large to hold
-    std::wstring location;  // "http(s):..." up to and including its line end
-    std::wstring cookies;   // distinct Set-Cookie values, "a=1; b=2;"
+    std::wstring location;      // "http(s):..." up to and including its line end
+    std::wstring cookies;       // distinct Set-Cookie values, "a=1; b=2;"
 };
 
 void ParseResponseHeader(const std::wstring& header, bool forceCharset, ResponseHeaderFields& fields);

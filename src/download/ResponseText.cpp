@@ -21,8 +21,11 @@ bool StartsWithUtf8(std::wstring_view charset)
 size_t ValidSequenceLength(std::string_view bytes, size_t at)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
     if (length == 0 || at + length > bytes.size()) return 0;
     return Utils::MultiByteToWide(bytes.substr(at, length), Utils::CP_UTF8).empty() ? 0 : length;
 }

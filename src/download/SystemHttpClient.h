@@ -50,8 +50,8 @@ public:
     // the connect limit); receiveTimeout and sendTimeout end an attempt during which no
     // byte moved in either direction for the longer of the two.
     uint32_t resolveTimeout = 0, connectTimeout = 60000, sendTimeout = 30000, receiveTimeout = 30000;
-    std::wstring responseFile;    // not empty: the body is appended to this file
-    bool saveToFile = true;       // false (with responseFile): reading stops at the first block
+    std::wstring responseFile; // not empty: the body is appended to this file
+    bool saveToFile = true;    // false (with responseFile): reading stops at the first block
     std::function<void(double percent)> progressFn;
     std::function<bool()> cancelled; // true: the running transfer ends (a downloader going away)
 
@@ -62,14 +62,14 @@ public:
     std::wstring responseCharset;
     std::vector<char> responseBytes; // raw body, memory mode
     uint32_t responseByteCount = 0;
-    uint64_t bodyBytes = 0;       // body bytes received by the successful attempt, either mode
+    uint64_t bodyBytes = 0; // body bytes received by the successful attempt, either mode
     uint64_t contentLength = 0;
     std::wstring responseCookies;
     std::wstring location;
     std::wstring statusCode;
-    std::wstring finalUrl;        // the URL that answered, after redirects
+    std::wstring finalUrl; // the URL that answered, after redirects
     uint32_t lastError = 0;
-    std::string failureText;      // the last failed attempt in words
+    std::string failureText; // the last failed attempt in words
 
 private:
     enum class Outcome { Done, SendFailed, ReceiveFailed };
@@ -85,11 +85,11 @@ private:
     static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
     Curl::Handle httpHandle;
-    std::string activeProxy_;    // the named proxy, or the system's after a failed send
+    std::string activeProxy_; // the named proxy, or the system's after a failed send
     bool usingNamedProxy_ = false;
     bool headersParsed_ = false;
     bool stoppedOnPurpose_ = false;
-    FILE* openFile_ = nullptr;   // the response file during an attempt
+    FILE* openFile_ = nullptr; // the response file during an attempt
     bool fileFailureReported_ = false;
 };
 

@@ -105,11 +105,8 @@ void SystemHttpDownloader::VerifyAndReport(const std::wstring& finalUrl)
         Send(DL_CODE_MD5_ERROR, 0.0, L"http文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, kSource);
         return;
-    case DigestVerdict::NoDigest:
-        Send(DL_CODE_MD5_ERROR, 0.0, L"http获取url-md5失败");
-        break;
-    case DigestVerdict::Match:
-        break;
+    case DigestVerdict::NoDigest: Send(DL_CODE_MD5_ERROR, 0.0, L"http获取url-md5失败"); break;
+    case DigestVerdict::Match: break;
     }
     Send(DL_CODE_SUCCESS, 0.0, kSource);
 }

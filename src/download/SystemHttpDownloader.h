@@ -13,7 +13,8 @@ namespace Download {
 
 class SystemHttpDownloader : public WorkerDownloader {
 public:
-    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options = {});
+    SystemHttpDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
+                         TransferOptions options = {});
     // Aborts the running request and waits for the worker thread.
     ~SystemHttpDownloader() override;
 

@@ -214,8 +214,10 @@ int SystemHttpClient::SetRequestOptions(CURL* handle, const std::string& url, bo
     // Only the proxy chosen here: the environment's is consulted after a failed send.
     code |= curl_easy_setopt(handle, CURLOPT_PROXY, activeProxy_.c_str());
     if (usingNamedProxy_ && !proxyUsername.empty()) {
-        code |= curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, Utils::WideToMultiByte(proxyUsername, Utils::CP_UTF8).c_str());
-        code |= curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, Utils::WideToMultiByte(proxyPassword, Utils::CP_UTF8).c_str());
+        code |= curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME,
+                                 Utils::WideToMultiByte(proxyUsername, Utils::CP_UTF8).c_str());
+        code |= curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
+                                 Utils::WideToMultiByte(proxyPassword, Utils::CP_UTF8).c_str());
     }
     if (requireValidSsl) {
         code |= Curl::ApplyTransportSecurity(handle, TransferOptions{.caFile = caFile});
@@ -247,10 +249,12 @@ void SystemHttpClient::ReadResults(CURL* handle)
     const char* effective = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         finalUrl = Utils::MultiByteToWide(effective, Utils::CP_UTF8);
-    if (progressFn && contentLength != 0) progressFn(static_cast<double>(bodyBytes) * 100.0 / static_cast<double>(contentLength));
+    if (progressFn && contentLength != 0)
+        progressFn(static_cast<double>(bodyBytes) * 100.0 / static_cast<double>(contentLength));
     responseByteCount = static_cast<uint32_t>(std::min<size_t>(responseBytes.size(), UINT32_MAX));
     if (responseFile.empty())
-        responseContent = DecodeResponseBody(std::string_view(responseBytes.data(), responseBytes.size()), responseCharset);
+        responseContent =
+            DecodeResponseBody(std::string_view(responseBytes.data(), responseBytes.size()), responseCharset);
 }
 
 size_t SystemHttpClient::OnHeader(char* data, size_t size, size_t count, void* userData)

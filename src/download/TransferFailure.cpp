@@ -35,7 +35,8 @@ std::string AddressOfUrl(const std::string& url)
     std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return url;
-    return WithPort(UrlPart(parsed.get(), CURLUPART_HOST, 0), UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT));
+    return WithPort(UrlPart(parsed.get(), CURLUPART_HOST, 0),
+                    UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT));
 }
 
 std::string HostOfUrl(const std::string& url)
@@ -131,7 +132,8 @@ std::string DescribeTransferFailure(const TransferFacts& facts)
     case CURLE_SSL_CONNECT_ERROR: return "TLS handshake with " + Where(facts) + " failed";
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE: return CertificateFailure(facts);
-    case CURLE_RANGE_ERROR: return "the server at " + Where(facts) + " cannot resume the download (it ignores byte ranges)";
+    case CURLE_RANGE_ERROR:
+        return "the server at " + Where(facts) + " cannot resume the download (it ignores byte ranges)";
     case CURLE_TOO_MANY_REDIRECTS: return "too many redirects from " + facts.url;
     case CURLE_GOT_NOTHING: return "empty reply from " + Where(facts);
     case CURLE_SEND_ERROR:

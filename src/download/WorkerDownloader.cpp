@@ -4,7 +4,10 @@ namespace Download {
 
 WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
                                    TransferOptions options)
-    : callback_(std::move(callback)), path_(std::move(path)), url_(std::move(url)), options_(std::move(options)),
+    : callback_(std::move(callback)),
+      path_(std::move(path)),
+      url_(std::move(url)),
+      options_(std::move(options)),
       worker_([this] { RunAttempt(); })
 {
 }

@@ -42,9 +42,14 @@ void DeleteFile(const std::wstring& path)
 CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
                                        std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
                                        bool quickLaunchShortcut, bool adminAccount, InstallOptions options)
-    : downloadUrl_(std::move(downloadUrl)), previousUninstaller_(std::move(previousUninstaller)),
-      installDir_(std::move(installDir)), desktopShortcut_(desktopShortcut), quickLaunchShortcut_(quickLaunchShortcut),
-      adminAccount_(adminAccount), windowCallback_(std::move(windowCallback)), options_(std::move(options))
+    : downloadUrl_(std::move(downloadUrl)),
+      previousUninstaller_(std::move(previousUninstaller)),
+      installDir_(std::move(installDir)),
+      desktopShortcut_(desktopShortcut),
+      quickLaunchShortcut_(quickLaunchShortcut),
+      adminAccount_(adminAccount),
+      windowCallback_(std::move(windowCallback)),
+      options_(std::move(options))
 {
 }
 

@@ -36,9 +36,10 @@ public:
     CDownloadInstaller& operator=(const CDownloadInstaller&) = delete;
 
     // Replaces the parameters of the next Start. previousInstallPath is not used.
-    void SetInstallParameters(std::wstring downloadUrl, std::wstring previousInstallPath, std::wstring previousUninstaller,
-                              std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
-                              bool adminGroupMember, std::wstring language);
+    void SetInstallParameters(std::wstring downloadUrl, std::wstring previousInstallPath,
+                              std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
+                              bool quickLaunchShortcut, bool adminAccount, bool adminGroupMember,
+                              std::wstring language);
 
     // Sets the sequence off and returns; the events report how it goes.
     void Start();

@@ -73,7 +73,8 @@ std::vector<std::wstring> CInstaller::BuildArguments() const
 std::wstring CInstaller::DescribeFailedEnd(int exitCode, int signalNumber)
 {
     if (signalNumber != 0)
-        return L"the package ended by signal " + Utils::MultiByteToWide(platform::SignalName(signalNumber), Utils::CP_UTF8);
+        return L"the package ended by signal " +
+               Utils::MultiByteToWide(platform::SignalName(signalNumber), Utils::CP_UTF8);
     if (exitCode != 0) return L"the package ended with exit code " + std::to_wstring(exitCode);
     return {};
 }

@@ -14,8 +14,7 @@ namespace {
 bool IsExistingFile(const std::wstring& path)
 {
     std::error_code error;
-    return !path.empty() &&
-           std::filesystem::is_regular_file(Utils::WideToMultiByte(path, Utils::CP_ACP), error);
+    return !path.empty() && std::filesystem::is_regular_file(Utils::WideToMultiByte(path, Utils::CP_ACP), error);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ void CInstallationRecords::RecordInstallation()
 void CInstallationRecords::RecordRegistry()
 {
     Utils::WriteRegistryValue(L"InstallPath", installPath);
-    const std::wstring uninstaller = uninstallerPath.empty() ? JoinPath(installPath, kUninstallerFileName) : uninstallerPath;
+    const std::wstring uninstaller =
+        uninstallerPath.empty() ? JoinPath(installPath, kUninstallerFileName) : uninstallerPath;
     std::error_code ec;
     if (fs::is_regular_file(fs::path(uninstaller), ec)) Utils::WriteRegistryValue(L"UnInstallEp", uninstaller);
 }

@@ -31,7 +31,8 @@ void MakeProgramExecutable(const std::wstring& program)
 } // namespace
 
 CPackageProcess::CPackageProcess(const std::atomic<bool>& stop, const std::atomic<int>& stopSignal)
-    : stop_(stop), stopSignal_(stopSignal)
+    : stop_(stop),
+      stopSignal_(stopSignal)
 {
 }
 
@@ -90,8 +91,7 @@ void CPackageProcess::Pause(int ms)
             platform::SleepMs(static_cast<uint32_t>(slice));
             continue;
         }
-        if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), slice) == platform::Readiness::Readable)
-            return;
+        if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), slice) == platform::Readiness::Readable) return;
     }
 }
 

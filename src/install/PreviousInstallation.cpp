@@ -34,8 +34,8 @@ std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
 {
     // An administrator running with administrator rights installs into the data folder
     // of that account; everybody else into the program folder they may write to.
-    const fs::path base = adminAccount && adminGroupMember ? platform::DataHomeFolder() / "quorel"
-                                                           : platform::ProgramFilesFolder();
+    const fs::path base =
+        adminAccount && adminGroupMember ? platform::DataHomeFolder() / "quorel" : platform::ProgramFilesFolder();
     return JoinPath(base.wstring(), L"Tessaly");
 }
 

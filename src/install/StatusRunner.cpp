@@ -51,9 +51,9 @@ void CStatusRunner::Interrupt(int signalNumber)
     StopAndJoin();
 }
 
-void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                             int32_t failCode, int32_t successCode,
-                             const std::function<bool(CPackageProcess& child)>& readOutput, const EndJudge& judgeEnd)
+void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t failCode,
+                             int32_t successCode, const std::function<bool(CPackageProcess& child)>& readOutput,
+                             const EndJudge& judgeEnd)
 {
     bool noFinalLine = false;
     std::wstring failure;
@@ -65,7 +65,8 @@ void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std:
         }
         noFinalLine = readOutput(child);
         child.WaitUntilEnded();
-        if (noFinalLine && judgeEnd && !StopRequested()) failure = judgeEnd(child.ExitCode(), child.TerminatingSignal());
+        if (noFinalLine && judgeEnd && !StopRequested())
+            failure = judgeEnd(child.ExitCode(), child.TerminatingSignal());
     }
     if (!noFinalLine) return;
     if (failure.empty()) Emit(successCode, 1);

@@ -89,8 +89,7 @@ bool FolderBrowser::Start(const std::string& title, const std::string& startFold
     if (!startFolder.empty()) argv.push_back("--filename=" + startFolder + (startFolder.back() == '/' ? "" : "/"));
     std::error_code error;
     // A group of its own: ending the dialog ends whatever it started that holds our pipe.
-    std::optional<Process> dialog =
-        Process::Spawn(argv, devNull.Get(), pipe.write.Get(), devNull.Get(), error, true);
+    std::optional<Process> dialog = Process::Spawn(argv, devNull.Get(), pipe.write.Get(), devNull.Get(), error, true);
     if (!dialog) return false;
     pipe.write.Reset();
     {
@@ -110,8 +109,8 @@ bool FolderBrowser::Start(const std::string& title, const std::string& startFold
             state->dialogPid = 0;
         }
         const std::optional<int> exitCode = dialog.WaitForExit(-1);
-        if (completion) completion(answer.size() < kMaxAnswer ? FolderFromAnswer(answer, exitCode.value_or(-1))
-                                                              : std::nullopt);
+        if (completion)
+            completion(answer.size() < kMaxAnswer ? FolderFromAnswer(answer, exitCode.value_or(-1)) : std::nullopt);
         state->open = false;
     });
     return true;

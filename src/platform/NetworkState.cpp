@@ -77,8 +77,7 @@ std::optional<uint32_t> QueryNetworkManagerConnectivity(int timeoutMs)
     Message request = ConnectivityRequest();
     if (!request) return std::nullopt;
     Error error;
-    Message reply(
-        dbus_connection_send_with_reply_and_block(connection.get(), request.get(), timeoutMs, error.get()));
+    Message reply(dbus_connection_send_with_reply_and_block(connection.get(), request.get(), timeoutMs, error.get()));
     if (!reply) return std::nullopt;
     return UnsignedInVariant(reply.get());
 }

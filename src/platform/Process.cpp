@@ -102,7 +102,9 @@ int StartChild(const std::vector<std::string>& argv, SpawnActions& actions, cons
 } // namespace
 
 Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), ownGroup_(other.ownGroup_), exitCode_(std::move(other.exitCode_)),
+    : pid_(std::exchange(other.pid_, -1)),
+      ownGroup_(other.ownGroup_),
+      exitCode_(std::move(other.exitCode_)),
       signal_(other.signal_)
 {
 }
@@ -123,8 +125,8 @@ Process::~Process()
     if (pid_ > 0 && !exitCode_) TryGetExitCode();
 }
 
-std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
-                                      int stderrFd, std::error_code& error, bool ownProcessGroup)
+std::optional<Process> Process::Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, int stderrFd,
+                                      std::error_code& error, bool ownProcessGroup)
 {
     error.clear();
     if (argv.empty() || argv[0].empty()) {
@@ -225,8 +227,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     // A child we never wait for is reaped by a helper thread, so it leaves no zombie behind.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

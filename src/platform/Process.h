@@ -24,8 +24,8 @@ public:
     // mask; with `ownProcessGroup` it leads a process group of its own, so that a signal can
     // reach it and everything it starts, and the terminal's Ctrl-C reaches only us. Returns
     // the error when the program cannot be started.
-    static std::optional<Process> Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd,
-                                        int stderrFd, std::error_code& error, bool ownProcessGroup = false);
+    static std::optional<Process> Spawn(const std::vector<std::string>& argv, int stdinFd, int stdoutFd, int stderrFd,
+                                        std::error_code& error, bool ownProcessGroup = false);
 
     int Id() const { return pid_; }
     bool IsValid() const { return pid_ > 0; }

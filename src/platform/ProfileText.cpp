@@ -37,7 +37,10 @@ std::wstring DecodeLeniently(std::string_view bytes)
             ++i;
             continue;
         }
-        const size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        const size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                              : lead >= 0xE0 && lead < 0xF0 ? 3
+                              : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                            : 0;
         char32_t code = lead & (0x7F >> length);
         size_t used = length;
         for (size_t k = 1; k < length; ++k) {
@@ -141,7 +144,8 @@ KeyPlace Locate(const std::vector<Line>& lines, std::wstring_view section, std::
     for (size_t i = 0; i < lines.size(); ++i) {
         LineMeaning meaning = Interpret(lines[i].text);
         if (!place.section) {
-            if (meaning.kind == LineKind::Section && EqualNoCase(meaning.name, section)) place.section = place.lastFilled = i;
+            if (meaning.kind == LineKind::Section && EqualNoCase(meaning.name, section))
+                place.section = place.lastFilled = i;
             continue;
         }
         if (meaning.kind == LineKind::Section) break;

@@ -19,7 +19,8 @@ template <typename Lookup>
 void WithLookupBuffer(Lookup lookup)
 {
     std::vector<char> buffer(4096);
-    while (lookup(buffer.data(), buffer.size()) == ERANGE && buffer.size() < (1u << 24)) buffer.resize(buffer.size() * 2);
+    while (lookup(buffer.data(), buffer.size()) == ERANGE && buffer.size() < (1u << 24))
+        buffer.resize(buffer.size() * 2);
 }
 
 struct Account {
@@ -31,7 +32,7 @@ std::optional<Account> FindAccount(const std::string& name)
 {
     std::optional<Account> account;
     WithLookupBuffer([&](char* buffer, size_t size) {
-        passwd record {};
+        passwd record{};
         passwd* found = nullptr;
         const int rc = ::getpwnam_r(name.c_str(), &record, buffer, size, &found);
         if (rc == 0 && found != nullptr) account = Account{record.pw_uid, record.pw_gid};
@@ -44,7 +45,7 @@ std::optional<gid_t> FindGroupId(const std::string& name)
 {
     std::optional<gid_t> id;
     WithLookupBuffer([&](char* buffer, size_t size) {
-        group record {};
+        group record{};
         group* found = nullptr;
         const int rc = ::getgrnam_r(name.c_str(), &record, buffer, size, &found);
         if (rc == 0 && found != nullptr) id = record.gr_gid;
@@ -73,7 +74,7 @@ std::optional<std::string> LoginUserName()
     if (::getlogin_r(name, sizeof name) == 0 && name[0] != '\0') return std::string(name);
     std::optional<std::string> user;
     WithLookupBuffer([&](char* buffer, size_t size) {
-        passwd record {};
+        passwd record{};
         passwd* found = nullptr;
         const int rc = ::getpwuid_r(::getuid(), &record, buffer, size, &found);
         if (rc == 0 && found != nullptr && record.pw_name != nullptr) user = record.pw_name;
@@ -123,7 +124,7 @@ std::optional<std::string> SeatUserFromUtmp(const std::filesystem::path& utmpFil
     std::ifstream in(utmpFile, std::ios::binary);
     std::optional<std::string> onTerminal;
     std::optional<std::string> onDisplay;
-    utmpx record {};
+    utmpx record{};
     while (in.read(reinterpret_cast<char*>(&record), sizeof record)) {
         if (record.ut_type != USER_PROCESS) continue;
         const std::string user = FixedField(record.ut_user, sizeof record.ut_user);

@@ -70,7 +70,8 @@ std::string PrivateFolderProblem(const std::filesystem::path& folder)
     if (::lstat(folder.c_str(), &st) != 0) return folder.string() + " cannot be read: " + std::strerror(errno);
     if (S_ISLNK(st.st_mode)) return folder.string() + " is a symbolic link";
     if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
-    if (st.st_uid != ::geteuid()) return folder.string() + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if (st.st_uid != ::geteuid())
+        return folder.string() + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
     if ((st.st_mode & 0077) != 0) return folder.string() + " is open to other users";
     return {};
 }

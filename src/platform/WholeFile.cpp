@@ -39,8 +39,7 @@ FileContents ReadWholeFile(const std::filesystem::path& file, uintmax_t maxBytes
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) return {errno == ENOENT ? FileContents::Status::Missing : FileContents::Status::Failed, {}};
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > maxBytes)
-        return {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > maxBytes) return {};
     FileContents result{FileContents::Status::Ok, {}};
     char buffer[65536];
     for (;;) {
@@ -58,7 +57,7 @@ bool WriteWholeFileAtomically(const std::filesystem::path& file, std::string_vie
     const std::filesystem::path target = WriteTarget(file);
     if (target.empty() || !target.has_filename()) return false;
     mode_t mode = static_cast<mode_t>(newFileMode & 07777);
-    if (struct stat st {}; ::stat(target.c_str(), &st) == 0) {
+    if (struct stat st{}; ::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
         mode = st.st_mode & 07777;
     }
@@ -67,8 +66,8 @@ bool WriteWholeFileAtomically(const std::filesystem::path& file, std::string_vie
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) return false;
-    const bool written = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes.data(), bytes.size()) &&
-                         ::fsync(fd.Get()) == 0;
+    const bool written =
+        ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::fsync(fd.Get()) == 0;
     const bool closed = ::close(fd.Release()) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());

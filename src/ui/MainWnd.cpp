@@ -76,8 +76,10 @@ struct PendingInstallEvents {
 };
 
 CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices services)
-    : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")), m_services(std::move(services)),
-      m_progress(m_services.downloadScale, m_services.nowMs), m_events(std::make_shared<PendingInstallEvents>())
+    : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")),
+      m_services(std::move(services)),
+      m_progress(m_services.downloadScale, m_services.nowMs),
+      m_events(std::make_shared<PendingInstallEvents>())
 {
 }
 
@@ -199,10 +201,8 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
     m_pendingDesktop = desktopShortcut;
     m_pendingQuickLaunch = quickLaunchShortcut;
     m_installRunning = true;
-    if (m_services.checkNetworkFirst && m_services.checkNetwork)
-        StartNetworkCheck();
-    else if (SkinUI::CControlUI* root = m_pm.GetRoot())
-        m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
+    if (m_services.checkNetworkFirst && m_services.checkNetwork) StartNetworkCheck();
+    else if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
     return true;
 }
 
@@ -308,10 +308,8 @@ void CMainWnd::ShowPage(int page)
         m_winCtn->Invalidate();
     }
     if (m_titleTab) {
-        if (page == kQuickPage || page == kCustomPage)
-            m_titleTab->SelectItem(1);
-        else if (page == kFinishPage || !known)
-            m_titleTab->SelectItem(page == kFinishPage ? 2 : 0);
+        if (page == kQuickPage || page == kCustomPage) m_titleTab->SelectItem(1);
+        else if (page == kFinishPage || !known) m_titleTab->SelectItem(page == kFinishPage ? 2 : 0);
     }
     if (SkinUI::CSequenceLabelUI* animation = AsSequenceLabel(m_progressAnLb)) {
         if (page == kProgressPage) animation->Start();
@@ -325,7 +323,8 @@ std::wstring CMainWnd::CustomDirectory() const
 {
     // The typed directory unless it names the default one, whose own spelling is used then.
     const std::wstring typed = m_installDirEdit ? m_installDirEdit->GetText() : std::wstring();
-    if (typed.empty() || Install::IsSameDirectory(typed, m_services.defaultInstallDir)) return m_services.defaultInstallDir;
+    if (typed.empty() || Install::IsSameDirectory(typed, m_services.defaultInstallDir))
+        return m_services.defaultInstallDir;
     return typed;
 }
 
@@ -334,10 +333,8 @@ void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
     SkinUI::CControlUI* sender = msg.pSender;
     const std::wstring name = sender ? sender->GetName() : std::wstring();
     if (sender && sender == m_defaultInstallBtn) {
-        if (IsTicked(m_treatyCb))
-            StartInstall(m_services.defaultInstallDir, true, true);
-        else if (m_tipLbl)
-            m_tipLbl->SetVisible(true);
+        if (IsTicked(m_treatyCb)) StartInstall(m_services.defaultInstallDir, true, true);
+        else if (m_tipLbl) m_tipLbl->SetVisible(true);
     } else if (sender && sender == m_customeBtn) {
         SelectPage(kCustomPage);
         if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
@@ -351,7 +348,8 @@ void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
         if (m_startupStyle == kUserStartup) LaunchProduct();
         Close(1);
     } else if (name == L"closebtn") {
-        if (GetCurrentPage() == kFinishPage || ShowBox(L"ExitTipWnd.xml", std::nullopt, std::nullopt) == CMessageBoxWnd::kOk)
+        if (GetCurrentPage() == kFinishPage ||
+            ShowBox(L"ExitTipWnd.xml", std::nullopt, std::nullopt) == CMessageBoxWnd::kOk)
             Close(1);
     } else {
         CSkinFrame::OnClick(msg);
@@ -451,8 +449,7 @@ void CMainWnd::OnDownloadFailed()
     if (answer != CMessageBoxWnd::kOk) return;
     if (m_pageBeforeInstall == kCustomPage)
         StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
-    else
-        StartInstall(m_services.defaultInstallDir, true, true);
+    else StartInstall(m_services.defaultInstallDir, true, true);
 }
 
 void CMainWnd::OnInstallSucceeded()

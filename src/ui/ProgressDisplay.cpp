@@ -26,7 +26,8 @@ std::wstring FormatProgressText(std::wstring_view format, int percent, bool long
 }
 
 ProgressDisplay::ProgressDisplay(double downloadScale, std::function<uint64_t()> nowMs)
-    : m_bar(downloadScale), m_nowMs(std::move(nowMs))
+    : m_bar(downloadScale),
+      m_nowMs(std::move(nowMs))
 {
 }
 

@@ -8,20 +8,13 @@ namespace SkinUI {
 
 bool CSequenceAnimation::ApplyAttribute(std::wstring_view name, std::wstring_view value)
 {
-    if (name == L"sequencebkimage")
-        SetImage(value);
-    else if (EqualsIgnoreCase(name, L"sequencecount"))
-        SetCount(ParseDecimal(value));
-    else if (EqualsIgnoreCase(name, L"sequencespan"))
-        SetSpan(ParseDecimal(value));
-    else if (EqualsIgnoreCase(name, L"sequenceloop"))
-        m_frames.SetLoop(SequenceFlagFromText(value));
-    else if (EqualsIgnoreCase(name, L"autostart"))
-        m_autoStart = SequenceFlagFromText(value);
-    else if (EqualsIgnoreCase(name, L"sequenceround"))
-        m_frames.SetRoundTrip(SequenceFlagFromText(value));
-    else
-        return false;
+    if (name == L"sequencebkimage") SetImage(value);
+    else if (EqualsIgnoreCase(name, L"sequencecount")) SetCount(ParseDecimal(value));
+    else if (EqualsIgnoreCase(name, L"sequencespan")) SetSpan(ParseDecimal(value));
+    else if (EqualsIgnoreCase(name, L"sequenceloop")) m_frames.SetLoop(SequenceFlagFromText(value));
+    else if (EqualsIgnoreCase(name, L"autostart")) m_autoStart = SequenceFlagFromText(value);
+    else if (EqualsIgnoreCase(name, L"sequenceround")) m_frames.SetRoundTrip(SequenceFlagFromText(value));
+    else return false;
     return true;
 }
 

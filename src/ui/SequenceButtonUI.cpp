@@ -20,8 +20,8 @@ void CSequenceButtonUI::PaintText(Canvas& dc)
     if (m_sText.empty()) return;
     const RECT rc{m_rcItem.left + inset.left, m_rcItem.top + inset.top, m_rcItem.right - inset.right,
                   m_rcItem.bottom - inset.bottom};
-    const ARGB colour =
-        m_dwPushedTextColor != 0 ? m_dwPushedTextColor : (IsEnabled() ? EffectiveTextColor() : EffectiveDisabledColor());
+    const ARGB colour = m_dwPushedTextColor != 0 ? m_dwPushedTextColor
+                                                 : (IsEnabled() ? EffectiveTextColor() : EffectiveDisabledColor());
     DrawTextIn(dc, rc, m_sText, colour);
 }
 

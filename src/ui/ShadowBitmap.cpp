@@ -113,11 +113,10 @@ ShadowBitmap ComputeShadowBitmap(int width, int height, const std::vector<Shadow
     std::vector<uint32_t> kernel(static_cast<size_t>(side) * side, 0);
     for (int ky = 0; ky < side; ++ky) {
         for (int kx = 0; kx < side; ++kx) {
-            const double distance = std::sqrt(double(ky - kernelSize) * (ky - kernelSize) +
-                                              double(kx - kernelSize) * (kx - kernelSize));
+            const double distance =
+                std::sqrt(double(ky - kernelSize) * (ky - kernelSize) + double(kx - kernelSize) * (kx - kernelSize));
             uint32_t alpha = 0;
-            if (distance < centreSize)
-                alpha = p.darkness;
+            if (distance < centreSize) alpha = p.darkness;
             else if (distance <= kernelSize)
                 alpha = static_cast<uint32_t>((1 - (distance - centreSize) / (p.sharpness + 1)) * p.darkness);
             kernel[static_cast<size_t>(ky) * side + kx] = PremultipliedPixel(p.color, alpha);
@@ -140,8 +139,8 @@ ShadowBitmap ComputeShadowBitmap(int width, int height, const std::vector<Shadow
     const uint32_t core = PremultipliedPixel(p.color, p.darkness);
     const int shiftX = p.size - p.xOffset;
     const int firstFill = std::max(std::min(kernelSize, std::max(p.size - p.yOffset, 0)), 0);
-    const int endFill = std::min(std::max(shadowHeight - kernelSize, std::min(height + p.size - p.yOffset, shadowHeight)),
-                                 shadowHeight);
+    const int endFill = std::min(
+        std::max(shadowHeight - kernelSize, std::min(height + p.size - p.yOffset, shadowHeight)), shadowHeight);
     for (int i = firstFill; i < endFill; ++i) {
         const ShadowSpan span = row(i);
         const int windowRow = i - p.size + p.yOffset;

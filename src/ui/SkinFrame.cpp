@@ -8,7 +8,8 @@
 #include "uilib/ValueParsers.h"
 
 CSkinFrame::CSkinFrame(platform::WindowSystem& system, SkinDescriptor descriptor)
-    : WindowImplBase(system), m_descriptor(std::move(descriptor))
+    : WindowImplBase(system),
+      m_descriptor(std::move(descriptor))
 {
 }
 

@@ -24,7 +24,9 @@ std::string Narrow(const std::wstring& text)
 } // namespace
 
 CWindowInstallation::CWindowInstallation(const InstallerConfig& config, Install::CPreviousInstallation previous)
-    : m_config(config), m_previous(std::move(previous)), m_defaultInstallDir(m_previous.GetDefaultInstallDir()),
+    : m_config(config),
+      m_previous(std::move(previous)),
+      m_defaultInstallDir(m_previous.GetDefaultInstallDir()),
       m_folderBrowser(platform::FolderBrowser::FromPath())
 {
 }
@@ -87,8 +89,8 @@ void CWindowInstallation::Start(const InstallEventCallback& events, const std::w
                                 bool quickLaunchShortcut)
 {
     if (!m_orchestrator)
-        m_orchestrator = std::make_unique<Install::CDownloadInstaller>(events, L"", L"", L"", true, true,
-                                                                       true, Install::InstallOptionsFrom(m_config));
+        m_orchestrator = std::make_unique<Install::CDownloadInstaller>(events, L"", L"", L"", true, true, true,
+                                                                       Install::InstallOptionsFrom(m_config));
     const std::wstring uninstaller =
         m_previous.SkipPreviousUninstall(directory) ? std::wstring() : m_previous.previousUninstaller;
     m_orchestrator->SetInstallParameters(m_config.DownloadUrl, m_previous.previousInstallPath, uninstaller, directory,

@@ -29,11 +29,13 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
     // Without a display server named, a video system could still start on a headless
     // driver and show a window no one sees, waiting forever.
     const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    auto opened = displayNamed ? platform::WindowSystem::Open()
-                               : platform::WindowSystem::OpenResult{nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
+    auto opened = displayNamed
+                      ? platform::WindowSystem::Open()
+                      : platform::WindowSystem::OpenResult{nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
     if (!opened.system) {
-        std::fprintf(err, "tessaly-setup: cannot open the installer's window (%s); run the installation with -silent instead\n",
-                     opened.error.c_str());
+        std::fprintf(
+            err, "tessaly-setup: cannot open the installer's window (%s); run the installation with -silent instead\n",
+            opened.error.c_str());
         return kNoDisplay;
     }
     platform::WindowSystem& system = *opened.system;

@@ -124,13 +124,15 @@ bool CWindowShadow::Create(platform::WindowSystem& system, platform::WindowHandl
 
     platform::WindowSystem* windows = &system;
     auto previous = std::make_shared<platform::WindowProcedure>();
-    *previous = system.SubclassWindow(
-        window, [windows, previous](platform::WindowHandle w, uint32_t message, platform::WParam wParam,
-                                    platform::LParam lParam) -> platform::LResult {
-            if (CWindowShadow* shadow = FindShadow(w)) shadow->OnWindowMessage(w, message, wParam, lParam);
-            if (*previous) return (*previous)(w, message, wParam, lParam);
-            return windows->DefaultProcedure(w, message, wParam, lParam);
-        });
+    *previous =
+        system.SubclassWindow(window,
+                              [windows, previous](platform::WindowHandle w, uint32_t message, platform::WParam wParam,
+                                                  platform::LParam lParam) -> platform::LResult {
+                                  if (CWindowShadow* shadow = FindShadow(w))
+                                      shadow->OnWindowMessage(w, message, wParam, lParam);
+                                  if (*previous) return (*previous)(w, message, wParam, lParam);
+                                  return windows->DefaultProcedure(w, message, wParam, lParam);
+                              });
     m_parentProc = *previous;
     return true;
 }
@@ -188,8 +190,7 @@ void CWindowShadow::OnWindowMessage(platform::WindowHandle window, uint32_t mess
         Registry().erase(window.Value());
         m_window = {};
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -24,8 +24,8 @@ struct ImageData;
 }
 
 // Makes the layered window of a shadow, null where per-pixel alpha cannot be shown.
-using LayeredWindowFactory =
-    std::function<std::unique_ptr<platform::LayeredWindow>(platform::WindowSystem& system, platform::WindowHandle owner)>;
+using LayeredWindowFactory = std::function<std::unique_ptr<platform::LayeredWindow>(platform::WindowSystem& system,
+                                                                                    platform::WindowHandle owner)>;
 
 class CWindowShadow {
 public:

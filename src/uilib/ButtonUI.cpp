@@ -141,23 +141,26 @@ const AttributeTable<CButtonUI>& CButtonUI::Attributes()
 {
     using C = CButtonUI;
     using A = const Attribute&;
-    static const AttributeTable<CButtonUI> table{{
-        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.SetNormalImage(a.value); }},
-        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.SetHotImage(a.value); }},
-        {L"pushedimage", NameRule::Exact, [](C& c, A a) { c.SetPushedImage(a.value); }},
-        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.SetFocusedImage(a.value); }},
-        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.SetDisabledImage(a.value); }},
-        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
-        {L"hotforeimage", NameRule::Exact, [](C& c, A a) { c.SetHotForeImage(a.value); }},
-        {L"fivestatusimage", NameRule::Exact, [](C& c, A a) { c.SetFiveStatusImage(a.value); }},
-        {L"fadedelta", NameRule::Exact, [](C& c, A a) { c.SetFadeDelta(static_cast<uint8_t>(ParseDecimal(a.value))); }},
-        {L"hotbkcolor", NameRule::Exact, [](C& c, A a) { c.SetHotBkColor(ParseColor(a.value)); }},
-        {L"pushedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedBkColor(ParseColor(a.value)); }},
-        {L"disabledbkcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledBkColor(ParseColor(a.value)); }},
-        {L"hottextcolor", NameRule::Exact, [](C& c, A a) { c.SetHotTextColor(ParseColor(a.value)); }},
-        {L"pushedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedTextColor(ParseColor(a.value)); }},
-        {L"focusedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetFocusedTextColor(ParseColor(a.value)); }},
-    }, CLabelUI::Attributes()};
+    static const AttributeTable<CButtonUI> table{
+        {
+            {L"normalimage", NameRule::Exact, [](C& c, A a) { c.SetNormalImage(a.value); }},
+            {L"hotimage", NameRule::Exact, [](C& c, A a) { c.SetHotImage(a.value); }},
+            {L"pushedimage", NameRule::Exact, [](C& c, A a) { c.SetPushedImage(a.value); }},
+            {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.SetFocusedImage(a.value); }},
+            {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.SetDisabledImage(a.value); }},
+            {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
+            {L"hotforeimage", NameRule::Exact, [](C& c, A a) { c.SetHotForeImage(a.value); }},
+            {L"fivestatusimage", NameRule::Exact, [](C& c, A a) { c.SetFiveStatusImage(a.value); }},
+            {L"fadedelta", NameRule::Exact,
+             [](C& c, A a) { c.SetFadeDelta(static_cast<uint8_t>(ParseDecimal(a.value))); }},
+            {L"hotbkcolor", NameRule::Exact, [](C& c, A a) { c.SetHotBkColor(ParseColor(a.value)); }},
+            {L"pushedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedBkColor(ParseColor(a.value)); }},
+            {L"disabledbkcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledBkColor(ParseColor(a.value)); }},
+            {L"hottextcolor", NameRule::Exact, [](C& c, A a) { c.SetHotTextColor(ParseColor(a.value)); }},
+            {L"pushedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetPushedTextColor(ParseColor(a.value)); }},
+            {L"focusedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetFocusedTextColor(ParseColor(a.value)); }},
+        },
+        CLabelUI::Attributes()};
     return table;
 }
 

@@ -60,10 +60,8 @@ bool CContainerUI::MoveItemRun(CControlUI* control, int count, int newIndex)
         return false;
     // The run ends up at newIndex of the list as it is without the run.
     const auto first = m_items.begin();
-    if (newIndex < from)
-        std::rotate(first + newIndex, first + from, first + from + count);
-    else
-        std::rotate(first + from, first + from + count, first + newIndex + count);
+    if (newIndex < from) std::rotate(first + newIndex, first + from, first + from + count);
+    else std::rotate(first + from, first + from + count, first + newIndex + count);
     RequestLayout();
     return true;
 }
@@ -82,14 +80,10 @@ bool CContainerUI::Add(ControlPtr control)
 bool CContainerUI::AddAt(ControlPtr control, int index)
 {
     if (!control || index < 0 || index > GetCount()) return false;
-    if (m_pManager)
-        m_pManager->BindControl(control.get(), this);
-    else
-        control->SetManager(nullptr, this, false);
-    if (IsVisible())
-        RequestLayout();
-    else
-        control->SetInheritedVisible(false);
+    if (m_pManager) m_pManager->BindControl(control.get(), this);
+    else control->SetManager(nullptr, this, false);
+    if (IsVisible()) RequestLayout();
+    else control->SetInheritedVisible(false);
     m_items.insert(m_items.begin() + index, std::move(control));
     return true;
 }
@@ -98,10 +92,8 @@ void CContainerUI::DestroyChild(ControlPtr control)
 {
     // A container that does not auto-destroy leaves a removed child to whoever kept a
     // pointer to it; Detach is the way to take it with its ownership.
-    if (!m_bAutoDestroy)
-        (void)control.release();
-    else if (m_bDelayedDestroy && m_pManager)
-        m_pManager->DeleteLater(std::move(control));
+    if (!m_bAutoDestroy) (void)control.release();
+    else if (m_bDelayedDestroy && m_pManager) m_pManager->DeleteLater(std::move(control));
 }
 
 bool CContainerUI::Remove(CControlUI* control)
@@ -213,10 +205,8 @@ void CContainerUI::EnableScrollBar(bool vertical, bool horizontal)
     const auto update = [this](OwnedControl<CScrollBarUI>& bar, bool wanted, bool isHorizontal) {
         if (wanted && !bar) {
             bar = MakeControl<CScrollBarUI>(isHorizontal);
-            if (m_pManager)
-                m_pManager->BindControl(bar.get(), this);
-            else
-                bar->SetManager(nullptr, this, false);
+            if (m_pManager) m_pManager->BindControl(bar.get(), this);
+            else bar->SetManager(nullptr, this, false);
         } else if (!wanted) {
             bar.reset();
         }
@@ -294,10 +284,8 @@ void CContainerUI::ForEachPlacedChild(const std::function<void(CControlUI*)>& pl
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* child = m_items[static_cast<size_t>(i)].get();
         if (!child->IsVisible()) continue;
-        if (child->IsFloat())
-            PlaceFloatingChild(i);
-        else
-            place(child);
+        if (child->IsFloat()) PlaceFloatingChild(i);
+        else place(child);
     }
 }
 
@@ -478,29 +466,31 @@ const AttributeTable<CContainerUI>& CContainerUI::Attributes()
 {
     using C = CContainerUI;
     using A = const Attribute&;
-    static const AttributeTable<CContainerUI> table{{
-        {L"inset", NameRule::Exact, [](C& c, A a) { c.SetInset(ParseRect(a.value)); }},
-        {L"childpadding", NameRule::Exact, [](C& c, A a) { c.SetChildPadding(ParseDecimal(a.value)); }},
-        {L"childalign", NameRule::Exact,
-         [](C& c, A a) {
-             if (const auto align =
-                     PickAlign(a.value, {{L"left", kAlignLeft}, {L"center", kAlignCenter}, {L"right", kAlignRight}}))
-                 c.SetChildAlign(*align);
-         }},
-        {L"childvalign", NameRule::Exact,
-         [](C& c, A a) {
-             if (const auto align =
-                     PickAlign(a.value, {{L"top", kAlignTop}, {L"vcenter", kAlignVCenter}, {L"bottom", kAlignBottom}}))
-                 c.SetChildVAlign(*align);
-         }},
-        {L"mousechild", NameRule::Exact, [](C& c, A a) { c.SetMouseChildEnabled(IsTrue(a.value)); }},
-        {L"vscrollbar", NameRule::Exact,
-         [](C& c, A a) { c.EnableScrollBar(IsTrue(a.value), c.m_pHorizontalScrollBar != nullptr); }},
-        {L"hscrollbar", NameRule::Exact,
-         [](C& c, A a) { c.EnableScrollBar(c.m_pVerticalScrollBar != nullptr, IsTrue(a.value)); }},
-        {L"vscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(true, a.value); }},
-        {L"hscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(false, a.value); }},
-    }, CControlUI::Attributes()};
+    static const AttributeTable<CContainerUI> table{
+        {
+            {L"inset", NameRule::Exact, [](C& c, A a) { c.SetInset(ParseRect(a.value)); }},
+            {L"childpadding", NameRule::Exact, [](C& c, A a) { c.SetChildPadding(ParseDecimal(a.value)); }},
+            {L"childalign", NameRule::Exact,
+             [](C& c, A a) {
+                 if (const auto align = PickAlign(
+                         a.value, {{L"left", kAlignLeft}, {L"center", kAlignCenter}, {L"right", kAlignRight}}))
+                     c.SetChildAlign(*align);
+             }},
+            {L"childvalign", NameRule::Exact,
+             [](C& c, A a) {
+                 if (const auto align = PickAlign(
+                         a.value, {{L"top", kAlignTop}, {L"vcenter", kAlignVCenter}, {L"bottom", kAlignBottom}}))
+                     c.SetChildVAlign(*align);
+             }},
+            {L"mousechild", NameRule::Exact, [](C& c, A a) { c.SetMouseChildEnabled(IsTrue(a.value)); }},
+            {L"vscrollbar", NameRule::Exact,
+             [](C& c, A a) { c.EnableScrollBar(IsTrue(a.value), c.m_pHorizontalScrollBar != nullptr); }},
+            {L"hscrollbar", NameRule::Exact,
+             [](C& c, A a) { c.EnableScrollBar(c.m_pVerticalScrollBar != nullptr, IsTrue(a.value)); }},
+            {L"vscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(true, a.value); }},
+            {L"hscrollbarstyle", NameRule::Exact, [](C& c, A a) { c.ApplyScrollBarStyle(false, a.value); }},
+        },
+        CControlUI::Attributes()};
     return table;
 }
 

@@ -35,10 +35,8 @@ void CControlUI::PaintBkColor(Canvas& dc)
 {
     if (m_dwBackColor == 0) return;
     if (m_dwBackColor2 == 0) {
-        if ((m_dwBackColor >> 24) == 0xFF)
-            FillColor(dc, m_rcPaint, m_dwBackColor);
-        else
-            FillColor(dc, m_rcItem, m_dwBackColor);
+        if ((m_dwBackColor >> 24) == 0xFF) FillColor(dc, m_rcPaint, m_dwBackColor);
+        else FillColor(dc, m_rcItem, m_dwBackColor);
         return;
     }
     if (m_dwBackColor3 == 0) {

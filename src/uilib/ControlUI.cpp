@@ -53,14 +53,10 @@ void CControlUI::SetCover(ControlPtr cover)
     m_pCover.reset();
     m_pCover = std::move(cover);
     if (!m_pCover) return;
-    if (m_pManager)
-        m_pManager->BindControl(m_pCover.get(), this);
-    else
-        m_pCover->m_pParent = this;
-    if (!IsVisible())
-        m_pCover->SetInheritedVisible(false);
-    else
-        RequestLayout();
+    if (m_pManager) m_pManager->BindControl(m_pCover.get(), this);
+    else m_pCover->m_pParent = this;
+    if (!IsVisible()) m_pCover->SetInheritedVisible(false);
+    else RequestLayout();
 }
 
 void CControlUI::SetText(std::wstring_view text)
@@ -337,10 +333,8 @@ const AttributeTable<CControlUI>& CControlUI::Attributes()
         {L"colorhsl", NameRule::Exact, [](C& c, A a) { c.RefuseColorAdjust(a.value); }},
         {L"bordersize", NameRule::Exact,
          [](C& c, A a) {
-             if (a.value.find(L',') == std::wstring_view::npos)
-                 c.SetBorderSize(ParseDecimal(a.value));
-             else
-                 c.SetBorderSize(ParseRect(a.value));
+             if (a.value.find(L',') == std::wstring_view::npos) c.SetBorderSize(ParseDecimal(a.value));
+             else c.SetBorderSize(ParseRect(a.value));
          }},
         {L"borderstyle", NameRule::Exact, [](C& c, A a) { c.SetBorderStyle(ParseDecimal(a.value)); }},
         {L"borderround", NameRule::Exact, [](C& c, A a) { c.SetBorderRound(ParseSize(a.value)); }},

@@ -39,21 +39,23 @@ const AttributeTable<CEditUI>& CEditUI::Attributes()
 {
     using C = CEditUI;
     using A = const Attribute&;
-    static const AttributeTable<CEditUI> table{{
-        {L"readonly", NameRule::Exact, [](C& c, A a) { c.SetReadOnly(IsTrue(a.value)); }},
-        {L"numberonly", NameRule::Exact, [](C& c, A a) { c.SetNumberOnly(IsTrue(a.value)); }},
-        {L"password", NameRule::Exact, [](C& c, A a) { c.SetPasswordMode(IsTrue(a.value)); }},
-        {L"autoselall", NameRule::Exact, [](C& c, A a) { c.SetAutoSelAll(IsTrue(a.value)); }},
-        {L"maxchar", NameRule::Exact, [](C& c, A a) { c.SetMaxChar(ParseDecimal(a.value)); }},
-        {L"normalimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diNormal, a.value); }},
-        {L"hotimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diHot, a.value); }},
-        {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diFocused, a.value); }},
-        {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diDisabled, a.value); }},
-        {L"nativebkcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeBkColor(ParseColor(a.value)); }},
-        {L"tipvalue", NameRule::Exact, [](C& c, A a) { c.SetTipValue(a.value); }},
-        {L"tipvaluecolor", NameRule::Exact, [](C& c, A a) { c.SetTipValueColor(ParseColor(a.value)); }},
-        {L"nativetextcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeTextColor(ParseColor(a.value)); }},
-    }, CLabelUI::Attributes()};
+    static const AttributeTable<CEditUI> table{
+        {
+            {L"readonly", NameRule::Exact, [](C& c, A a) { c.SetReadOnly(IsTrue(a.value)); }},
+            {L"numberonly", NameRule::Exact, [](C& c, A a) { c.SetNumberOnly(IsTrue(a.value)); }},
+            {L"password", NameRule::Exact, [](C& c, A a) { c.SetPasswordMode(IsTrue(a.value)); }},
+            {L"autoselall", NameRule::Exact, [](C& c, A a) { c.SetAutoSelAll(IsTrue(a.value)); }},
+            {L"maxchar", NameRule::Exact, [](C& c, A a) { c.SetMaxChar(ParseDecimal(a.value)); }},
+            {L"normalimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diNormal, a.value); }},
+            {L"hotimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diHot, a.value); }},
+            {L"focusedimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diFocused, a.value); }},
+            {L"disabledimage", NameRule::Exact, [](C& c, A a) { c.ReplaceImage(c.m_diDisabled, a.value); }},
+            {L"nativebkcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeBkColor(ParseColor(a.value)); }},
+            {L"tipvalue", NameRule::Exact, [](C& c, A a) { c.SetTipValue(a.value); }},
+            {L"tipvaluecolor", NameRule::Exact, [](C& c, A a) { c.SetTipValueColor(ParseColor(a.value)); }},
+            {L"nativetextcolor", NameRule::Exact, [](C& c, A a) { c.SetNativeTextColor(ParseColor(a.value)); }},
+        },
+        CLabelUI::Attributes()};
     return table;
 }
 
@@ -67,12 +69,9 @@ void CEditUI::PaintStateImage(Canvas& dc)
     m_uButtonState = WithFocusAndEnabledBits(m_uButtonState, *this);
 
     TDrawInfo* state = nullptr;
-    if (m_uButtonState & UISTATE_DISABLED)
-        state = &m_diDisabled;
-    else if (m_uButtonState & UISTATE_FOCUSED)
-        state = &m_diFocused;
-    else if (m_uButtonState & UISTATE_HOT)
-        state = &m_diHot;
+    if (m_uButtonState & UISTATE_DISABLED) state = &m_diDisabled;
+    else if (m_uButtonState & UISTATE_FOCUSED) state = &m_diFocused;
+    else if (m_uButtonState & UISTATE_HOT) state = &m_diHot;
     if (state && !state->sDrawString.empty() && DrawImage(dc, *state)) return;
     if (!m_diNormal.sDrawString.empty()) DrawImage(dc, m_diNormal);
 }
@@ -172,9 +171,7 @@ void CEditUI::HandleEvent(UIEvent& event)
     case UIEVENT_SETFOCUS:
         if (IsEnabled()) OpenEditWindow();
         break; // the label's handling keeps the focused flag and repaints
-    case UIEVENT_KILLFOCUS:
-        CloseEditWindow();
-        break;
+    case UIEVENT_KILLFOCUS: CloseEditWindow(); break;
     case UIEVENT_MOUSEMOVE:
         if (m_pWindow && (event.wParam & platform::MK_LBUTTON) && m_pManager && m_pManager->GetPressedControl() == this)
             m_pWindow->OnMouseDrag(event.ptMouse);

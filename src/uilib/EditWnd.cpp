@@ -45,10 +45,8 @@ CEditWnd::CEditWnd(CEditUI& owner) : m_owner(owner)
 {
     m_editor.SetOptions(owner.EditorOptions());
     m_editor.SetText(owner.GetText());
-    if (owner.IsAutoSelAll())
-        m_editor.SelectAll();
-    else
-        m_editor.SetCaret(m_editor.Text().size(), false);
+    if (owner.IsAutoSelAll()) m_editor.SelectAll();
+    else m_editor.SetCaret(m_editor.Text().size(), false);
     if (CManagerUI* manager = owner.GetManager()) {
         manager->AddWindowFilter(this);
         manager->SetTimer(&owner, kCaretTimerKey, kCaretBlinkMs);
@@ -87,9 +85,7 @@ TextMeasure CEditWnd::Measure() const
     CManagerUI* manager = m_owner.GetManager();
     if (!manager) return [](std::wstring_view) { return 0; };
     const TextFont* font = &manager->FindFont(m_owner.GetFont());
-    return [font](std::wstring_view text) {
-        return text.empty() ? 0 : MeasureText(*font, text, 0, kTextStyle).cx;
-    };
+    return [font](std::wstring_view text) { return text.empty() ? 0 : MeasureText(*font, text, 0, kTextStyle).cx; };
 }
 
 void CEditWnd::SetText(std::wstring_view text)
@@ -147,10 +143,8 @@ size_t CEditWnd::PositionAt(POINT pt)
 
 void CEditWnd::OnButtonDown(POINT pt, bool extend, bool doubleClick)
 {
-    if (doubleClick)
-        m_editor.SelectAll();
-    else
-        m_editor.SetCaret(PositionAt(pt), extend);
+    if (doubleClick) m_editor.SelectAll();
+    else m_editor.SetCaret(PositionAt(pt), extend);
     ShowCaret();
 }
 
@@ -191,8 +185,7 @@ void CEditWnd::Paint(Canvas& dc)
     if (colour == 0) colour = m_owner.GetTextColor() ? m_owner.GetTextColor() : manager->GetDefaultFontColor();
     const TextFont& font = manager->FindFont(m_owner.GetFont());
     dc.DrawText(font, shown, RECT{rc.left - scroll, rc.top, rc.right + (1 << 16), rc.bottom}, colour, kTextStyle);
-    if (!m_composition.empty())
-        dc.FillRect(RECT{xOf(caret), rc.bottom - 1, caretX, rc.bottom}, colour);
+    if (!m_composition.empty()) dc.FillRect(RECT{xOf(caret), rc.bottom - 1, caretX, rc.bottom}, colour);
     if (m_caretVisible) dc.FillRect(RECT{caretX, rc.top, caretX + 1, rc.bottom}, colour);
 }
 

@@ -77,10 +77,8 @@ std::unique_ptr<ImageData> DecodeImage(std::wstring_view name, std::wstring_view
         return image;
     }
     std::unique_ptr<ImageData> image;
-    if (!type.empty())
-        image = DecodeImageBytes(FindModuleResource(type, name), mask);
-    else
-        image = DecodeImageBytes(LoadSkinFile(name), mask);
+    if (!type.empty()) image = DecodeImageBytes(FindModuleResource(type, name), mask);
+    else image = DecodeImageBytes(LoadSkinFile(name), mask);
     if (image) image->resType = type;
     return image;
 }

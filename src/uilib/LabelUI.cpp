@@ -150,44 +150,45 @@ const AttributeTable<CLabelUI>& CLabelUI::Attributes()
     using A = const Attribute&;
     // The text effects are kept by name for the controls that draw them.
     static constexpr auto keepEffect = [](C& c, A a) { c.m_textEffects[std::wstring(a.name)] = a.value; };
-    static const AttributeTable<CLabelUI> table{{
-        {L"align", NameRule::Exact,
-         [](C& c, A a) {
-             c.PickTextStyle(a.value, {{L"left", DT_LEFT}, {L"center", DT_CENTER}, {L"right", DT_RIGHT}});
-         }},
-        {L"valign", NameRule::Exact,
-         [](C& c, A a) {
-             c.PickTextStyle(a.value, {{L"top", DT_TOP}, {L"vcenter", DT_VCENTER}, {L"bottom", DT_BOTTOM}});
-         }},
-        {L"endellipsis", NameRule::Exact,
-         [](C& c, A a) {
-             c.SetTextStyle(IsTrue(a.value) ? (c.m_uTextStyle | DT_END_ELLIPSIS) : (c.m_uTextStyle & ~DT_END_ELLIPSIS));
-         }},
-        {L"font", NameRule::Exact, [](C& c, A a) { c.SetFont(ParseDecimal(a.value)); }},
-        {L"textcolor", NameRule::Exact, [](C& c, A a) { c.SetTextColor(ParseColor(a.value)); }},
-        {L"disabledtextcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledTextColor(ParseColor(a.value)); }},
-        {L"textpadding", NameRule::Exact, [](C& c, A a) { c.SetTextPadding(ParseRect(a.value)); }},
-        {L"multiline", NameRule::Exact,
-         [](C& c, A a) {
-             if (IsTrue(a.value))
-                 c.SetTextStyle((c.m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK);
-             else
-                 c.SetTextStyle(c.m_uTextStyle | DT_SINGLELINE);
-         }},
-        {L"showhtml", NameRule::Exact, [](C& c, A a) { c.SetShowHtml(IsTrue(a.value)); }},
-        {L"enabledeffect", NameRule::Exact, keepEffect},
-        {L"enabledluminous", NameRule::Exact, keepEffect},
-        {L"luminousfuzzy", NameRule::Exact, keepEffect},
-        {L"gradientangle", NameRule::Exact, keepEffect},
-        {L"enabledstroke", NameRule::Exact, keepEffect},
-        {L"enabledshadow", NameRule::Exact, keepEffect},
-        {L"gradientlength", NameRule::Exact, keepEffect},
-        {L"shadowoffset", NameRule::Exact, keepEffect},
-        {L"textcolor1", NameRule::Exact, keepEffect},
-        {L"textshadowcolora", NameRule::Exact, keepEffect},
-        {L"textshadowcolorb", NameRule::Exact, keepEffect},
-        {L"strokecolor", NameRule::Exact, keepEffect},
-    }, CControlUI::Attributes()};
+    static const AttributeTable<CLabelUI> table{
+        {
+            {L"align", NameRule::Exact,
+             [](C& c, A a) {
+                 c.PickTextStyle(a.value, {{L"left", DT_LEFT}, {L"center", DT_CENTER}, {L"right", DT_RIGHT}});
+             }},
+            {L"valign", NameRule::Exact,
+             [](C& c, A a) {
+                 c.PickTextStyle(a.value, {{L"top", DT_TOP}, {L"vcenter", DT_VCENTER}, {L"bottom", DT_BOTTOM}});
+             }},
+            {L"endellipsis", NameRule::Exact,
+             [](C& c, A a) {
+                 c.SetTextStyle(IsTrue(a.value) ? (c.m_uTextStyle | DT_END_ELLIPSIS)
+                                                : (c.m_uTextStyle & ~DT_END_ELLIPSIS));
+             }},
+            {L"font", NameRule::Exact, [](C& c, A a) { c.SetFont(ParseDecimal(a.value)); }},
+            {L"textcolor", NameRule::Exact, [](C& c, A a) { c.SetTextColor(ParseColor(a.value)); }},
+            {L"disabledtextcolor", NameRule::Exact, [](C& c, A a) { c.SetDisabledTextColor(ParseColor(a.value)); }},
+            {L"textpadding", NameRule::Exact, [](C& c, A a) { c.SetTextPadding(ParseRect(a.value)); }},
+            {L"multiline", NameRule::Exact,
+             [](C& c, A a) {
+                 if (IsTrue(a.value)) c.SetTextStyle((c.m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK);
+                 else c.SetTextStyle(c.m_uTextStyle | DT_SINGLELINE);
+             }},
+            {L"showhtml", NameRule::Exact, [](C& c, A a) { c.SetShowHtml(IsTrue(a.value)); }},
+            {L"enabledeffect", NameRule::Exact, keepEffect},
+            {L"enabledluminous", NameRule::Exact, keepEffect},
+            {L"luminousfuzzy", NameRule::Exact, keepEffect},
+            {L"gradientangle", NameRule::Exact, keepEffect},
+            {L"enabledstroke", NameRule::Exact, keepEffect},
+            {L"enabledshadow", NameRule::Exact, keepEffect},
+            {L"gradientlength", NameRule::Exact, keepEffect},
+            {L"shadowoffset", NameRule::Exact, keepEffect},
+            {L"textcolor1", NameRule::Exact, keepEffect},
+            {L"textshadowcolora", NameRule::Exact, keepEffect},
+            {L"textshadowcolorb", NameRule::Exact, keepEffect},
+            {L"strokecolor", NameRule::Exact, keepEffect},
+        },
+        CControlUI::Attributes()};
     return table;
 }
 

@@ -82,14 +82,38 @@ void AddOnce(std::vector<T*>& list, T* item)
 }
 } // namespace
 
-void CManagerUI::AddLoopFilter(IMessageFilterUI* filter) { AddOnce(m_aPreMessageFilters, filter); }
-void CManagerUI::RemoveLoopFilter(IMessageFilterUI* filter) { std::erase(m_aPreMessageFilters, filter); }
-void CManagerUI::AddWindowFilter(IMessageFilterUI* filter) { AddOnce(m_aMessageFilters, filter); }
-void CManagerUI::RemoveWindowFilter(IMessageFilterUI* filter) { std::erase(m_aMessageFilters, filter); }
-void CManagerUI::AddAcceleratorFilter(ITranslateAccelerator* filter) { AddOnce(m_aTranslateAccelerators, filter); }
-void CManagerUI::RemoveAcceleratorFilter(ITranslateAccelerator* filter) { std::erase(m_aTranslateAccelerators, filter); }
-void CManagerUI::WatchMouseLeave(CControlUI* control) { AddOnce(m_aNeedMouseLeave, control); }
-void CManagerUI::UnwatchMouseLeave(CControlUI* control) { std::erase(m_aNeedMouseLeave, control); }
+void CManagerUI::AddLoopFilter(IMessageFilterUI* filter)
+{
+    AddOnce(m_aPreMessageFilters, filter);
+}
+void CManagerUI::RemoveLoopFilter(IMessageFilterUI* filter)
+{
+    std::erase(m_aPreMessageFilters, filter);
+}
+void CManagerUI::AddWindowFilter(IMessageFilterUI* filter)
+{
+    AddOnce(m_aMessageFilters, filter);
+}
+void CManagerUI::RemoveWindowFilter(IMessageFilterUI* filter)
+{
+    std::erase(m_aMessageFilters, filter);
+}
+void CManagerUI::AddAcceleratorFilter(ITranslateAccelerator* filter)
+{
+    AddOnce(m_aTranslateAccelerators, filter);
+}
+void CManagerUI::RemoveAcceleratorFilter(ITranslateAccelerator* filter)
+{
+    std::erase(m_aTranslateAccelerators, filter);
+}
+void CManagerUI::WatchMouseLeave(CControlUI* control)
+{
+    AddOnce(m_aNeedMouseLeave, control);
+}
+void CManagerUI::UnwatchMouseLeave(CControlUI* control)
+{
+    std::erase(m_aNeedMouseLeave, control);
+}
 
 // --- capture ------------------------------------------------------------------------------
 
@@ -213,8 +237,8 @@ bool CManagerUI::MoveTabFocus(bool forward)
     search.focus = m_pFocus;
     search.forward = forward;
     search.passedFocus = m_pFocus == nullptr;
-    CControlUI* found = m_pRoot->FindControl(&CManagerUI::FindTabStop, &search,
-                                             UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
+    CControlUI* found =
+        m_pRoot->FindControl(&CManagerUI::FindTabStop, &search, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
     if (!found) found = forward ? search.first : search.last; // wrap around
     if (!found) return false;
     SetFocus(found, true);

@@ -259,8 +259,7 @@ void CManagerUI::RemoveOverlayPainter(CControlUI* control)
 
 void CManagerUI::SetFocus(CControlUI* control, bool focusWindow)
 {
-    if (focusWindow && GetSystem() && !m_bNoActivate && control != m_pFocus &&
-        GetSystem()->GetFocus() != GetHandle())
+    if (focusWindow && GetSystem() && !m_bNoActivate && control != m_pFocus && GetSystem()->GetFocus() != GetHandle())
         GetSystem()->SetFocus(GetHandle());
     if (control == m_pFocus) return;
     if (m_pFocus) {

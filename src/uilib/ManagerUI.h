@@ -115,8 +115,7 @@ public:
     void UnwatchMouseLeave(CControlUI* control);
 
     // The window's messages turned into control events; true when handled, with `result`.
-    bool MessageHandler(uint32_t message, platform::WParam wParam, platform::LParam lParam,
-                        platform::LResult& result);
+    bool MessageHandler(uint32_t message, platform::WParam wParam, platform::LParam lParam, platform::LResult& result);
     // For the message loop: the accelerator and pre-message filters of the message's window,
     // Tab focus and shortcuts. True when the message was consumed.
     static bool TranslateMessage(const platform::Message& message);

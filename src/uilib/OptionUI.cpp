@@ -49,10 +49,8 @@ void COptionUI::SetGroup(std::wstring_view group)
 bool COptionUI::Activate()
 {
     if (!CButtonUI::Activate()) return false;
-    if (!m_sGroupName.empty())
-        SetSelected(true);
-    else
-        SetSelected(!m_bSelected);
+    if (!m_sGroupName.empty()) SetSelected(true);
+    else SetSelected(!m_bSelected);
     return true;
 }
 
@@ -86,15 +84,17 @@ const AttributeTable<COptionUI>& COptionUI::Attributes()
 {
     using C = COptionUI;
     using A = const Attribute&;
-    static const AttributeTable<COptionUI> table{{
-        {L"group", NameRule::Exact, [](C& c, A a) { c.SetGroup(a.value); }},
-        {L"selected", NameRule::Exact, [](C& c, A a) { c.SetSelected(IsTrue(a.value)); }},
-        {L"selectedimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedImage(a.value); }},
-        {L"selectedhotimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedHotImage(a.value); }},
-        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetOptionForeImage(a.value); }},
-        {L"selectedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedBkColor(ParseColor(a.value)); }},
-        {L"selectedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedTextColor(ParseColor(a.value)); }},
-    }, CButtonUI::Attributes()};
+    static const AttributeTable<COptionUI> table{
+        {
+            {L"group", NameRule::Exact, [](C& c, A a) { c.SetGroup(a.value); }},
+            {L"selected", NameRule::Exact, [](C& c, A a) { c.SetSelected(IsTrue(a.value)); }},
+            {L"selectedimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedImage(a.value); }},
+            {L"selectedhotimage", NameRule::Exact, [](C& c, A a) { c.SetSelectedHotImage(a.value); }},
+            {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetOptionForeImage(a.value); }},
+            {L"selectedbkcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedBkColor(ParseColor(a.value)); }},
+            {L"selectedtextcolor", NameRule::Exact, [](C& c, A a) { c.SetSelectedTextColor(ParseColor(a.value)); }},
+        },
+        CButtonUI::Attributes()};
     return table;
 }
 

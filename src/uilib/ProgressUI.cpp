@@ -54,13 +54,15 @@ const AttributeTable<CProgressUI>& CProgressUI::Attributes()
 {
     using C = CProgressUI;
     using A = const Attribute&;
-    static const AttributeTable<CProgressUI> table{{
-        {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
-        {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
-        {L"min", NameRule::Exact, [](C& c, A a) { c.SetMinValue(ParseDecimal(a.value)); }},
-        {L"max", NameRule::Exact, [](C& c, A a) { c.SetMaxValue(ParseDecimal(a.value)); }},
-        {L"value", NameRule::Exact, [](C& c, A a) { c.SetValue(ParseDecimal(a.value)); }},
-    }, CLabelUI::Attributes()};
+    static const AttributeTable<CProgressUI> table{
+        {
+            {L"foreimage", NameRule::Exact, [](C& c, A a) { c.SetForeImage(a.value); }},
+            {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
+            {L"min", NameRule::Exact, [](C& c, A a) { c.SetMinValue(ParseDecimal(a.value)); }},
+            {L"max", NameRule::Exact, [](C& c, A a) { c.SetMaxValue(ParseDecimal(a.value)); }},
+            {L"value", NameRule::Exact, [](C& c, A a) { c.SetValue(ParseDecimal(a.value)); }},
+        },
+        CLabelUI::Attributes()};
     return table;
 }
 

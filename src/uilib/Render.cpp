@@ -90,10 +90,8 @@ void DrawNineGrid(platform::Canvas& dc, const ImageData& image, const RECT& dest
 
     if (!hole) {
         const Cell centre{centreDest, centreSource};
-        if (xtiled || ytiled)
-            DrawTiledCell(dc, image, centre, paint, fade, xtiled, ytiled);
-        else
-            DrawCell(dc, image, centre, paint, fade);
+        if (xtiled || ytiled) DrawTiledCell(dc, image, centre, paint, fade, xtiled, ytiled);
+        else DrawCell(dc, image, centre, paint, fade);
     }
     // The eight border cells: the grid lines of the destination and of the source.
     const int destX[4] = {dl, dl + c.left, dr - c.right, dr};

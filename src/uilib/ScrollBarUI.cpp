@@ -17,11 +17,13 @@ const AttributeTable<CScrollBarUI>& CScrollBarUI::Attributes()
 {
     using C = CScrollBarUI;
     using A = const Attribute&;
-    static const AttributeTable<CScrollBarUI> table{{
-        {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
-        {L"range", NameRule::Exact, [](C& c, A a) { c.SetScrollRange(ParseDecimal(a.value)); }},
-        {L"value", NameRule::Exact, [](C& c, A a) { c.SetScrollPos(ParseDecimal(a.value)); }},
-    }, CControlUI::Attributes()};
+    static const AttributeTable<CScrollBarUI> table{
+        {
+            {L"hor", NameRule::Exact, [](C& c, A a) { c.SetHorizontal(IsTrue(a.value)); }},
+            {L"range", NameRule::Exact, [](C& c, A a) { c.SetScrollRange(ParseDecimal(a.value)); }},
+            {L"value", NameRule::Exact, [](C& c, A a) { c.SetScrollPos(ParseDecimal(a.value)); }},
+        },
+        CControlUI::Attributes()};
     return table;
 }
 

@@ -56,10 +56,8 @@ std::unique_ptr<SkinArchive> SkinArchive::Open(std::span<const uint8_t> bytes, F
     // Entry names are converted through the locale; in the C locale non-ASCII names fail.
     const platform::ScopedUtf8Locale utf8;
     std::unique_ptr<archive, ReaderCloser> reader(archive_read_new());
-    if (format == Format::SevenZip)
-        archive_read_support_format_7zip(reader.get());
-    else
-        archive_read_support_format_zip(reader.get());
+    if (format == Format::SevenZip) archive_read_support_format_7zip(reader.get());
+    else archive_read_support_format_zip(reader.get());
     if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) return nullptr;
 
     auto result = std::unique_ptr<SkinArchive>(new SkinArchive());

@@ -133,14 +133,10 @@ void CSkinBuilder::ApplyResourceElements(CXmlNode root, CManagerUI* manager)
 {
     for (CXmlNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
         const std::wstring_view tag = node.GetName();
-        if (EqualsIgnoreCase(tag, L"Font"))
-            AddFont(node, manager);
-        else if (EqualsIgnoreCase(tag, L"Image"))
-            AddImage(node, manager);
-        else if (EqualsIgnoreCase(tag, L"Default"))
-            AddDefault(node, manager);
-        else if (EqualsIgnoreCase(tag, L"MultiLanguage"))
-            AddLanguage(node);
+        if (EqualsIgnoreCase(tag, L"Font")) AddFont(node, manager);
+        else if (EqualsIgnoreCase(tag, L"Image")) AddImage(node, manager);
+        else if (EqualsIgnoreCase(tag, L"Default")) AddDefault(node, manager);
+        else if (EqualsIgnoreCase(tag, L"MultiLanguage")) AddLanguage(node);
     }
 }
 

@@ -82,14 +82,12 @@ void CContainerUI::StackChildren(StackAxis axis)
         if (stretchUnfixed && a.FixedMain(child) == 0) {
             size = a.Size(0, a.FixedCross(child));
         } else {
-            size = item->MeasureSize(a.Size(ToCoordinate(std::min<int64_t>(boundMain(child), availMain)),
-                                            ToCoordinate(std::min<int64_t>(boundCross(child),
-                                                                           availCross - crossPadding(pad)))));
+            size = item->MeasureSize(
+                a.Size(ToCoordinate(std::min<int64_t>(boundMain(child), availMain)),
+                       ToCoordinate(std::min<int64_t>(boundCross(child), availCross - crossPadding(pad)))));
         }
-        if (stretches(child, size))
-            ++stretchCount;
-        else
-            a.Main(size) = std::clamp(a.Main(size), a.MinMain(child), a.MaxMain(child));
+        if (stretches(child, size)) ++stretchCount;
+        else a.Main(size) = std::clamp(a.Main(size), a.MinMain(child), a.MaxMain(child));
         fixedMain += int64_t(a.MainStart(pad)) + a.MainEnd(pad) + a.Main(size);
         a.Cross(size) = std::clamp(std::max(a.Cross(size), 0), a.MinCross(child), a.MaxCross(child));
         requiredCross = std::max<int64_t>(requiredCross, a.Cross(size) + crossPadding(pad));

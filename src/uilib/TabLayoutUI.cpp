@@ -19,10 +19,8 @@ bool CTabLayoutUI::Add(ControlPtr page)
 {
     CControlUI* control = page.get();
     if (!CContainerUI::Add(std::move(page))) return false;
-    if (m_iCurSel == -1 && control->IsVisible())
-        m_iCurSel = GetItemIndex(control);
-    else
-        control->SetVisible(false);
+    if (m_iCurSel == -1 && control->IsVisible()) m_iCurSel = GetItemIndex(control);
+    else control->SetVisible(false);
     return true;
 }
 
@@ -30,12 +28,9 @@ bool CTabLayoutUI::AddAt(ControlPtr page, int index)
 {
     CControlUI* control = page.get();
     if (!CContainerUI::AddAt(std::move(page), index)) return false;
-    if (m_iCurSel == -1 && control->IsVisible())
-        m_iCurSel = GetItemIndex(control);
-    else if (m_iCurSel != -1 && index <= m_iCurSel)
-        m_iCurSel += 1;
-    else
-        control->SetVisible(false);
+    if (m_iCurSel == -1 && control->IsVisible()) m_iCurSel = GetItemIndex(control);
+    else if (m_iCurSel != -1 && index <= m_iCurSel) m_iCurSel += 1;
+    else control->SetVisible(false);
     return true;
 }
 
@@ -120,14 +115,16 @@ const AttributeTable<CTabLayoutUI>& CTabLayoutUI::Attributes()
 {
     using C = CTabLayoutUI;
     using A = const Attribute&;
-    static const AttributeTable<CTabLayoutUI> table{{
-        // Also kept as a custom attribute, as every name the base classes do not know is.
-        {L"selectedid", NameRule::Exact,
-         [](C& c, A a) {
-             c.SelectItem(ParseDecimal(a.value));
-             c.AddCustomAttribute(a.name, a.value);
-         }},
-    }, CContainerUI::Attributes()};
+    static const AttributeTable<CTabLayoutUI> table{
+        {
+            // Also kept as a custom attribute, as every name the base classes do not know is.
+            {L"selectedid", NameRule::Exact,
+             [](C& c, A a) {
+                 c.SelectItem(ParseDecimal(a.value));
+                 c.AddCustomAttribute(a.name, a.value);
+             }},
+        },
+        CContainerUI::Attributes()};
     return table;
 }
 

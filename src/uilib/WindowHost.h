@@ -27,8 +27,9 @@ public:
 // A real window of the window system.
 class NativeWindowHost : public IWindowHost {
 public:
-    NativeWindowHost(platform::WindowSystem& system, platform::WindowHandle window)
-        : system_(system), window_(window) {}
+    NativeWindowHost(platform::WindowSystem& system, platform::WindowHandle window) : system_(system), window_(window)
+    {
+    }
     SIZE GetClientSize() const override;
     void ResizeClient(int cx, int cy) override;
     void InvalidateRect(const RECT& rc) override;

@@ -43,14 +43,10 @@ void WindowImplBase::OnClick(NotifyMsg& msg)
 {
     if (!msg.pSender) return;
     const std::wstring& name = msg.pSender->GetName();
-    if (name == L"closebtn")
-        Close(1);
-    else if (name == L"minbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    else if (name == L"maxbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    else if (name == L"restorebtn")
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (name == L"closebtn") Close(1);
+    else if (name == L"minbtn") SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (name == L"maxbtn") SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    else if (name == L"restorebtn") SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 bool WindowImplBase::OnDefaultKey(int key)
@@ -195,7 +191,8 @@ LResult WindowImplBase::OnSize(uint32_t, WParam wParam, LParam, bool& handled)
 {
     // The outline is cut for the new size; the layout is the manager's part of the message.
     const SIZE corner = m_pm.GetRoundCorner();
-    if (wParam != SIZE_MINIMIZED && corner.cx > 0 && corner.cy > 0) m_system.SetRoundCorners(m_hWnd, corner.cx, corner.cy);
+    if (wParam != SIZE_MINIMIZED && corner.cx > 0 && corner.cy > 0)
+        m_system.SetRoundCorners(m_hWnd, corner.cx, corner.cy);
     handled = false;
     return 0;
 }
@@ -225,11 +222,11 @@ void WindowImplBase::ShowMaximizeButtons(bool maximized)
 }
 
 // Left to the manager unless a derived window handles them.
-#define SKINUI_NOT_HANDLED(Name)                                              \
-    LResult WindowImplBase::Name(uint32_t, WParam, LParam, bool& handled)   \
-    {                                                                         \
-        handled = false;                                                      \
-        return 0;                                                             \
+#define SKINUI_NOT_HANDLED(Name)                                                                                       \
+    LResult WindowImplBase::Name(uint32_t, WParam, LParam, bool& handled)                                              \
+    {                                                                                                                  \
+        handled = false;                                                                                               \
+        return 0;                                                                                                      \
     }
 SKINUI_NOT_HANDLED(OnClose)
 SKINUI_NOT_HANDLED(OnDestroy)

@@ -22,10 +22,10 @@ void CWindowWnd::DestroyNativeWindow()
 bool CWindowWnd::Subclass(WindowHandle window)
 {
     if (!m_hWnd.IsNull() || !m_system.IsWindow(window)) return false;
-    m_previousProcedure = m_system.SubclassWindow(window, [this](WindowHandle w, uint32_t message, WParam wParam,
-                                                                 LParam lParam) {
-        return Procedure(w, message, wParam, lParam);
-    });
+    m_previousProcedure =
+        m_system.SubclassWindow(window, [this](WindowHandle w, uint32_t message, WParam wParam, LParam lParam) {
+            return Procedure(w, message, wParam, lParam);
+        });
     if (!m_previousProcedure) return false;
     m_hWnd = window;
     m_bSubclassed = true;

@@ -302,10 +302,8 @@ bool CXmlDocument::ParseElements()
 
         Open& parent = open.back();
         const uint32_t element = AddElement(pos + 1, parent.element);
-        if (parent.lastChild != 0)
-            m_elements[parent.lastChild].next = element;
-        else
-            m_elements[parent.element].child = element;
+        if (parent.lastChild != 0) m_elements[parent.lastChild].next = element;
+        else m_elements[parent.element].child = element;
         parent.lastChild = element;
 
         ++pos;

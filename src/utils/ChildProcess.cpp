@@ -20,8 +20,7 @@ void ChildProcess::Launch(std::wstring_view commandLine)
     Start(argv, false);
 }
 
-void ChildProcess::Launch(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                          bool ownProcessGroup)
+void ChildProcess::Launch(const std::wstring& program, const std::vector<std::wstring>& arguments, bool ownProcessGroup)
 {
     // The program is never parsed from text, so no character of its path can change what
     // runs; the text is only what the log shows.

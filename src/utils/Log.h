@@ -51,9 +51,8 @@ void LogStatement(const std::wstring& tag, int line, std::wstring_view messageFo
 {
     // The time is taken before the message is formatted.
     const platform::LocalTime t = platform::NowLocal();
-    LogPrintf(MakeLogLineFormat(messageFormat),
-              {LogProcessId(), LogThreadId(), t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond,
-               tag, line, FormatArg(args)...});
+    LogPrintf(MakeLogLineFormat(messageFormat), {LogProcessId(), LogThreadId(), t.year, t.month, t.day, t.hour,
+                                                 t.minute, t.second, t.millisecond, tag, line, FormatArg(args)...});
 }
 
 } // namespace Utils
@@ -62,8 +61,8 @@ void LogStatement(const std::wstring& tag, int line, std::wstring_view messageFo
 // its own, tagged with that function's name.
 #define LOG_LINE_AS(tag, ...) ::Utils::LogStatement(::std::wstring(tag), __LINE__, __VA_ARGS__)
 
-#define LOG_LINE(...)                                                                                                 \
-    do {                                                                                                              \
-        static const ::std::wstring tessalyLogTag_ = ::Utils::QualifiedFunctionName(__PRETTY_FUNCTION__);            \
-        ::Utils::LogStatement(tessalyLogTag_, __LINE__, __VA_ARGS__);                                                 \
+#define LOG_LINE(...)                                                                                                  \
+    do {                                                                                                               \
+        static const ::std::wstring tessalyLogTag_ = ::Utils::QualifiedFunctionName(__PRETTY_FUNCTION__);              \
+        ::Utils::LogStatement(tessalyLogTag_, __LINE__, __VA_ARGS__);                                                  \
     } while (0)

@@ -42,7 +42,8 @@ bool Md5Stream::UpdateFromFile(const std::string& path, std::optional<uint64_t> 
     std::vector<unsigned char> block(1 << 20);
     uint64_t left = length.value_or(UINT64_MAX);
     while (left > 0) {
-        const size_t n = std::fread(block.data(), 1, static_cast<size_t>(std::min<uint64_t>(left, block.size())), file.get());
+        const size_t n =
+            std::fread(block.data(), 1, static_cast<size_t>(std::min<uint64_t>(left, block.size())), file.get());
         if (n == 0) break;
         Update(block.data(), n);
         left -= n;

@@ -23,8 +23,8 @@ bool Is64BitSystem()
 
 bool IsMachine64Bit(std::string_view machine)
 {
-    static constexpr std::string_view k64BitMachines[] = {"x86_64",  "aarch64", "aarch64_be", "arm64",   "ppc64",
-                                                          "ppc64le", "s390x",   "riscv64",    "mips64",  "sparc64",
+    static constexpr std::string_view k64BitMachines[] = {"x86_64",  "aarch64", "aarch64_be",  "arm64",   "ppc64",
+                                                          "ppc64le", "s390x",   "riscv64",     "mips64",  "sparc64",
                                                           "ia64",    "alpha",   "loongarch64", "parisc64"};
     for (std::string_view known : k64BitMachines)
         if (machine == known) return true;

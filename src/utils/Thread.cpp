@@ -9,7 +9,9 @@
 namespace Utils {
 
 Thread::Thread(void* argument, std::wstring name, Entry entry)
-    : entry_(std::move(entry)), argument_(argument), name_(std::move(name))
+    : entry_(std::move(entry)),
+      argument_(argument),
+      name_(std::move(name))
 {
     try {
         thread_ = std::thread(&Thread::CallBack, this);
@@ -57,8 +59,7 @@ void Thread::CallBack()
     {
         std::lock_guard lock(gate_);
         threadId_ = platform::CurrentThreadId();
-        const std::string debugName =
-            name_.empty() ? "t" + ToDecimal(threadId_) : WideToMultiByte(name_, CP_ACP);
+        const std::string debugName = name_.empty() ? "t" + ToDecimal(threadId_) : WideToMultiByte(name_, CP_ACP);
         platform::SetCurrentThreadName(debugName.c_str());
         started_ = true;
         gateChanged_.notify_all();

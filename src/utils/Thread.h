@@ -47,7 +47,7 @@ private:
 
     std::mutex gate_;
     std::condition_variable gateChanged_;
-    bool started_ = false;  // the new thread has named itself and stored its id
+    bool started_ = false; // the new thread has named itself and stored its id
     bool resumed_ = false;
 };
 

@@ -18,14 +18,13 @@ public:
     enum class Kind { Signed, Unsigned, Floating, WideText, Pointer };
 
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_signed_v<T>)
-    FormatArg(T value) : kind_(Kind::Signed), signed_(value) {}
+    requires(std::is_integral_v<T>&& std::is_signed_v<T>) FormatArg(T value) : kind_(Kind::Signed), signed_(value) {}
     template <typename T>
-        requires(std::is_integral_v<T> && std::is_unsigned_v<T>)
-    FormatArg(T value) : kind_(Kind::Unsigned), unsigned_(value) {}
+    requires(std::is_integral_v<T>&& std::is_unsigned_v<T>) FormatArg(T value) : kind_(Kind::Unsigned), unsigned_(value)
+    {
+    }
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+    requires std::is_enum_v<T> FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
     FormatArg(double value) : kind_(Kind::Floating), floating_(value) {}
     FormatArg(float value) : kind_(Kind::Floating), floating_(value) {}
     FormatArg(const wchar_t* text) : kind_(Kind::WideText), text_(text ? std::wstring_view(text) : L"(null)") {}

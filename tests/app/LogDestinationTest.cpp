@@ -44,10 +44,10 @@ TEST_F(LogDestinationTest, TheSilentModeKeepsTheLogOffATerminalsStandardError)
         bool rotate, standardError;
     };
     const Case cases[] = {
-        {none, false, false, "", false, true},                    // a script: as it always was
+        {none, false, false, "", false, true}, // a script: as it always was
         {withLog, false, false, "/var/tmp/tessaly.log", false, true},
-        {none, true, false, "", false, true},                     // standard error redirected
-        {none, true, true, DefaultFile(), true, false},           // a terminal: the default file
+        {none, true, false, "", false, true},           // standard error redirected
+        {none, true, true, DefaultFile(), true, false}, // a terminal: the default file
         {withLog, true, true, "/var/tmp/tessaly.log", false, false},
     };
     for (const Case& c : cases) {
@@ -56,8 +56,7 @@ TEST_F(LogDestinationTest, TheSilentModeKeepsTheLogOffATerminalsStandardError)
         EXPECT_EQ(d.rotate, c.rotate) << c.file;
         EXPECT_EQ(d.standardError, c.standardError) << c.file;
     }
-    const fs::path relative =
-        ChooseSilentLogDestination({{L"-log", L"logs/setup.log"}}, false, false).file;
+    const fs::path relative = ChooseSilentLogDestination({{L"-log", L"logs/setup.log"}}, false, false).file;
     EXPECT_EQ(relative, fs::current_path() / "logs/setup.log");
 }
 

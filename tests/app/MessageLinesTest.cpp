@@ -23,7 +23,8 @@ TEST(MessageLines, RepeatsAreCountedAndAFloodIsHeldToAFewLinesASecond)
         for (const std::string& line : messages.Take("file " + std::to_string(i), 30)) shown.push_back(line);
     EXPECT_THAT(shown, ElementsAre("Message: file 0", "Message: file 1", "Message: file 2"));
     // The next second shows again, after the count of what was held back.
-    EXPECT_THAT(messages.Take("Done", 1000), ElementsAre("(997 more messages of the package not shown)", "Message: Done"));
+    EXPECT_THAT(messages.Take("Done", 1000),
+                ElementsAre("(997 more messages of the package not shown)", "Message: Done"));
     EXPECT_THAT(messages.Take("Done", 1001), IsEmpty());
     EXPECT_THAT(messages.Finish(), ElementsAre("(the message above repeated 1 time)"));
     EXPECT_THAT(messages.Finish(), IsEmpty());

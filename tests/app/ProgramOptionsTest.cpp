@@ -36,7 +36,8 @@ TEST(ProgramOptions, TheFirstDecisiveArgumentChoosesWhatTheProgramDoes)
         {{L"--"}, ProgramAction::Install, L""},
         // The installer's own forms are not looked at, whatever their values hold.
         {{L"-silent", L"-downloadurl=http://h/--help", L"-instcmd=--version", L"-downloadtype=3"},
-         ProgramAction::Install, L""},
+         ProgramAction::Install,
+         L""},
         {{L"free text", L"-insnew=true"}, ProgramAction::Install, L""},
     };
     for (const RequestCase& c : cases) {
@@ -58,7 +59,7 @@ TEST(ProgramOptions, TheProgramsOwnPathIsNeverAnOption)
 TEST(ProgramOptions, TheConfigurationsFormsKeepTheirMeaningBesideTheNewOnes)
 {
     const std::vector<std::wstring> tokens = {L"/usr/bin/tessaly-setup", L"-downloadtype=3", L"-ischecknet=true",
-                                              L"-instcmd=-x=1", L"-downloadtype=2", L"-DownloadScale=0.1"};
+                                              L"-instcmd=-x=1",          L"-downloadtype=2", L"-DownloadScale=0.1"};
     ASSERT_EQ(ReadProgramRequest(tokens).action, ProgramAction::Install);
     InstallerConfig config;
     ApplyCommandLine(config, tokens);

@@ -20,9 +20,9 @@ ProgressState Downloading(uint64_t done, uint64_t total, double speed)
 TEST(ProgressLine, UnitsAreDecimalWithOneDecimalBelowAHundred)
 {
     const std::pair<uint64_t, const char*> sizes[] = {
-        {0, "0 B"},           {999, "999 B"},        {1000, "1.0 kB"},          {12'345, "12.3 kB"},
-        {99'949, "99.9 kB"},  {99'950, "100 kB"},    {999'499, "999 kB"},       {999'500, "1.0 MB"},
-        {54 * MB, "54.0 MB"}, {123 * MB, "123 MB"},  {1'500 * MB, "1.5 GB"},    {UINT64_MAX, "18.4 EB"},
+        {0, "0 B"},           {999, "999 B"},       {1000, "1.0 kB"},       {12'345, "12.3 kB"},
+        {99'949, "99.9 kB"},  {99'950, "100 kB"},   {999'499, "999 kB"},    {999'500, "1.0 MB"},
+        {54 * MB, "54.0 MB"}, {123 * MB, "123 MB"}, {1'500 * MB, "1.5 GB"}, {UINT64_MAX, "18.4 EB"},
     };
     for (const auto& [bytes, text] : sizes) EXPECT_EQ(FormatSize(bytes), text) << bytes;
     EXPECT_EQ(FormatSpeed(4.1 * MB), "4.1 MB/s");
@@ -33,7 +33,8 @@ TEST(ProgressLine, UnitsAreDecimalWithOneDecimalBelowAHundred)
 TEST(ProgressLine, DurationsCountSecondsThenMinutesThenHours)
 {
     const std::pair<uint64_t, const char*> durations[] = {
-        {0, "0s"}, {9, "9s"}, {59, "59s"}, {60, "1m00s"}, {65, "1m05s"}, {3599, "59m59s"}, {3600, "1h00m"}, {7380, "2h03m"},
+        {0, "0s"},     {9, "9s"},        {59, "59s"},     {60, "1m00s"},
+        {65, "1m05s"}, {3599, "59m59s"}, {3600, "1h00m"}, {7380, "2h03m"},
     };
     for (const auto& [seconds, text] : durations) EXPECT_EQ(FormatDuration(seconds), text) << seconds;
 }
@@ -55,7 +56,8 @@ TEST(ProgressLine, NarrowTerminalsDropTheBarThenSpeedThenBytesThenTheAttempt)
     ProgressState state = Downloading(12'300'000, 54 * MB, 4.1 * MB);
     state.attempt = 2;
     const std::pair<int, const char*> widths[] = {
-        {120, "Downloading [############----------------------------]  31%  12.3 MB of 54.0 MB  4.1 MB/s  11s left  attempt 2"},
+        {120, "Downloading [############----------------------------]  31%  12.3 MB of 54.0 MB  4.1 MB/s  11s left  "
+              "attempt 2"},
         {80, "Downloading  31%  12.3 MB of 54.0 MB  4.1 MB/s  11s left  attempt 2"},
         {60, "Downloading  31%  12.3 MB of 54.0 MB  attempt 2"},
         {40, "Downloading  31%  attempt 2"},
@@ -109,7 +111,9 @@ TEST(ProgressLine, ColourDoesNotCountTowardsTheWidth)
     const ProgressState state = Downloading(12'300'000, 54 * MB, 4.1 * MB);
     const std::string plain = FormatProgressLine(state, 80, false);
     const std::string coloured = FormatProgressLine(state, 80, true);
-    EXPECT_EQ(coloured, "\033[1mDownloading\033[0m [\033[32m######\033[0m--------------]  31%  12.3 MB of 54.0 MB  4.1 MB/s  11s left");
+    EXPECT_EQ(
+        coloured,
+        "\033[1mDownloading\033[0m [\033[32m######\033[0m--------------]  31%  12.3 MB of 54.0 MB  4.1 MB/s  11s left");
     ProgressState empty = state;
     empty.percent = 0;
     EXPECT_THAT(FormatProgressLine(empty, 80, true), testing::Not(testing::HasSubstr("\033[32m")));
@@ -119,5 +123,6 @@ TEST(ProgressLine, TheClosingLineSaysWhatWhereAndWhetherItRuns)
 {
     EXPECT_EQ(FormatClosingLine("Tessaly", "1.7.9", "/home/ana/.local/opt/Tessaly", false),
               "Tessaly 1.7.9 installed in /home/ana/.local/opt/Tessaly (not started)");
-    EXPECT_EQ(FormatClosingLine("Tessaly", "1.7.9", "/opt/Tessaly", true), "Tessaly 1.7.9 installed in /opt/Tessaly and started");
+    EXPECT_EQ(FormatClosingLine("Tessaly", "1.7.9", "/opt/Tessaly", true),
+              "Tessaly 1.7.9 installed in /opt/Tessaly and started");
 }

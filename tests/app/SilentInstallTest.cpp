@@ -154,7 +154,8 @@ TEST_F(SilentInstallTest, AFreshInstallationRunsThePackageAndLeavesItsRecords)
     EXPECT_THAT(settings, HasSubstr("AppName=Tessaly"));
     EXPECT_THAT(settings, testing::ContainsRegex("DeviceID=[0-9A-F]{12}[0-9a-f]{4}[0-9A-F]{16}"));
     EXPECT_THAT(settings, HasSubstr("VHSensorsAnalyticsIni=" + AnalyticsFile().string()));
-    EXPECT_THAT(ReadFile(AnalyticsFile()), testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_THAT(ReadFile(AnalyticsFile()),
+                testing::ContainsRegex("\\[Init\\]\nUpdateTime=[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
 }
 
 TEST_F(SilentInstallTest, TheClosingLineSaysWhenTheProductWasStarted)
@@ -162,7 +163,8 @@ TEST_F(SilentInstallTest, TheClosingLineSaysWhenTheProductWasStarted)
     const fs::path product = scratch_ / "product" / "Brisvane";
     fs::create_directories(product.parent_path());
     fs::copy_file("/bin/true", product);
-    ScriptPackage(InstallDir(), "chunk ExePath=" + product.string() + "\\nStartupStyle=AutoStartup\\nState=Success\\n\n");
+    ScriptPackage(InstallDir(),
+                  "chunk ExePath=" + product.string() + "\\nStartupStyle=AutoStartup\\nState=Success\\n\n");
     const RunResult run = Install();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Tessaly 1.7.9 installed in " + InstallDir().string() + " and started\n"));
@@ -180,7 +182,10 @@ TEST_F(SilentInstallTest, HelpAndVersionGoToStandardOutputAndUnknownLongOptionsA
         {{"--help"}, 0, "  -downloadurl=URL ", ""},
         {{"-h", "-silent"}, 0, "  --version ", ""},
         {{"--version"}, 0, "tessaly-setup 1.7.9\nInstalls Tessaly.\n", ""},
-        {{"-silent", "--download-url=http://127.0.0.1:1/x"}, 2, "", "unknown option --download-url=http://127.0.0.1:1/x\nusage:"},
+        {{"-silent", "--download-url=http://127.0.0.1:1/x"},
+         2,
+         "",
+         "unknown option --download-url=http://127.0.0.1:1/x\nusage:"},
         {{}, 2, "", "run the installation with -silent instead\n"}, // no display in this environment
     };
     for (const Case& c : cases) {
@@ -249,7 +254,8 @@ TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
     run = Install({"-downloadurl=" + server_.FinalUrl(kPackageName)});
     EXPECT_EQ(run.exitCode, 8);
     // In words: what happened and where.
-    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: HTTP 404 from " + server_.FinalUrl(kPackageName) + "\n"));
+    EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: HTTP 404 from " +
+                                   server_.FinalUrl(kPackageName) + "\n"));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir()).string() + ".part"));
 
@@ -265,7 +271,8 @@ TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
     EXPECT_EQ(run.exitCode, 8);
     EXPECT_EQ(server_.GetCount("bad.exe"), 2) << "one whole retry";
     EXPECT_THAT(run.out, HasSubstr("notice: curl文件md5校验失败"));
-    EXPECT_THAT(run.err, HasSubstr("the download failed: digest mismatch (expected " + std::string(32, '0') + ", received "));
+    EXPECT_THAT(run.err,
+                HasSubstr("the download failed: digest mismatch (expected " + std::string(32, '0') + ", received "));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
 }
 
@@ -343,6 +350,7 @@ TEST_F(SilentInstallTest, AChattyPackageDoesNotFloodTheOutputOrTheLog)
     // exact counts vary: the repeats are counted, the rest held to a few lines a second.
     EXPECT_THAT(run.out, HasSubstr("Message: Copying\n(the message above repeated "));
     EXPECT_LT(run.out.size(), 2000u) << run.out.substr(0, 2000);
-    EXPECT_THAT(run.err, testing::ContainsRegex(": IST_CODE_PROGRESS\r\n[^\n]*: last message repeated [0-9]+ times\r\n"));
+    EXPECT_THAT(run.err,
+                testing::ContainsRegex(": IST_CODE_PROGRESS\r\n[^\n]*: last message repeated [0-9]+ times\r\n"));
     EXPECT_LT(run.err.size(), 20000u) << run.err.substr(0, 4000);
 }

@@ -41,22 +41,23 @@ struct Screen {
 TEST(SilentProgress, WithoutATerminalPrintsEveryPhaseAndAtMostOneLineASecond)
 {
     Screen screen;
-    const std::string shown = screen.Shown(ChooseProgressOutput(false, nullptr, "xterm"), [&](SilentProgress& progress) {
-        progress.Show(At(ProgressPhase::Downloading, 0));
-        screen.nowMs = 400;
-        progress.Show(At(ProgressPhase::Downloading, 5, 5 * MB, 70 * MB)); // held back: too soon
-        screen.nowMs = 1000;
-        progress.Show(At(ProgressPhase::Downloading, 7, 7 * MB, 70 * MB)); // a second after the last
-        screen.nowMs = 1500;
-        progress.Show(At(ProgressPhase::Verifying, 70, 70 * MB, 70 * MB)); // a new phase, at once
-        progress.Line("notice: checked");
-        screen.nowMs = 1600;
-        progress.Show(At(ProgressPhase::Installing, 70));
-        screen.nowMs = 3000;
-        progress.Show(At(ProgressPhase::Installing, 70)); // nothing new to say
-        progress.Show(At(ProgressPhase::Installing, 100)); // held back, then printed by Finish
-        progress.Finish();
-    });
+    const std::string shown =
+        screen.Shown(ChooseProgressOutput(false, nullptr, "xterm"), [&](SilentProgress& progress) {
+            progress.Show(At(ProgressPhase::Downloading, 0));
+            screen.nowMs = 400;
+            progress.Show(At(ProgressPhase::Downloading, 5, 5 * MB, 70 * MB)); // held back: too soon
+            screen.nowMs = 1000;
+            progress.Show(At(ProgressPhase::Downloading, 7, 7 * MB, 70 * MB)); // a second after the last
+            screen.nowMs = 1500;
+            progress.Show(At(ProgressPhase::Verifying, 70, 70 * MB, 70 * MB)); // a new phase, at once
+            progress.Line("notice: checked");
+            screen.nowMs = 1600;
+            progress.Show(At(ProgressPhase::Installing, 70));
+            screen.nowMs = 3000;
+            progress.Show(At(ProgressPhase::Installing, 70));  // nothing new to say
+            progress.Show(At(ProgressPhase::Installing, 100)); // held back, then printed by Finish
+            progress.Finish();
+        });
     EXPECT_EQ(shown, "Downloading   0%\n"
                      "Downloading   7%  7.0 MB of 70.0 MB\n"
                      "Verifying  70%  70.0 MB of 70.0 MB\n"
@@ -110,13 +111,17 @@ TEST(SilentProgress, ColourOnlyOnATerminalThatWantsIt)
         bool escapes;
     };
     const Case cases[] = {
-        {true, nullptr, "xterm-256color", true, true}, {true, "", "xterm", true, true},
-        {true, "1", "xterm", false, true},             {true, nullptr, "dumb", false, false},
-        {true, nullptr, nullptr, true, true},          {false, nullptr, "xterm", false, true},
+        {true, nullptr, "xterm-256color", true, true},
+        {true, "", "xterm", true, true},
+        {true, "1", "xterm", false, true},
+        {true, nullptr, "dumb", false, false},
+        {true, nullptr, nullptr, true, true},
+        {false, nullptr, "xterm", false, true},
     };
     for (const Case& c : cases) {
         const ProgressOutput output = ChooseProgressOutput(c.isTerminal, c.noColor, c.term);
-        EXPECT_EQ(output.colour, c.colour) << c.isTerminal << " " << (c.noColor ? c.noColor : "-") << " " << (c.term ? c.term : "-");
+        EXPECT_EQ(output.colour, c.colour)
+            << c.isTerminal << " " << (c.noColor ? c.noColor : "-") << " " << (c.term ? c.term : "-");
         EXPECT_EQ(output.escapes, c.escapes) << (c.term ? c.term : "-");
     }
 }

@@ -8,12 +8,15 @@ namespace {
 
 TEST(ParseCommandLineOptions, SplitsKeysAndValuesFirstOneWins)
 {
-    const CommandLineOptions options = ParseCommandLineOptions(
-        {L"/opt/dl/setup_tessaly", L"-silent", L"-installdir=/a=b", L"-silent=true", L"-installdir=/c", L"plain=1",
-         L"-empty=", L"-Silent=true"});
-    const CommandLineOptions expected = {{L"/opt/dl/setup_tessaly", L""}, {L"-silent", L""},
-                                         {L"-installdir", L"/a=b"},       {L"plain=1", L""},
-                                         {L"-empty", L""},                {L"-Silent", L"true"}};
+    const CommandLineOptions options =
+        ParseCommandLineOptions({L"/opt/dl/setup_tessaly", L"-silent", L"-installdir=/a=b", L"-silent=true",
+                                 L"-installdir=/c", L"plain=1", L"-empty=", L"-Silent=true"});
+    const CommandLineOptions expected = {{L"/opt/dl/setup_tessaly", L""},
+                                         {L"-silent", L""},
+                                         {L"-installdir", L"/a=b"},
+                                         {L"plain=1", L""},
+                                         {L"-empty", L""},
+                                         {L"-Silent", L"true"}};
     EXPECT_EQ(options, expected);
 }
 
@@ -65,32 +68,39 @@ INSTANTIATE_TEST_SUITE_P(
     Options, ApplyCommandLineTest,
     testing::Values(
         OptionCase{"none", {}, [](InstallerConfig&) {}},
-        OptionCase{"three_options_together", {L"-downloadtype=3", L"-ischecknet=true", L"-instcmd=-x=1"},
+        OptionCase{"three_options_together",
+                   {L"-downloadtype=3", L"-ischecknet=true", L"-instcmd=-x=1"},
                    [](InstallerConfig& c) {
                        c.DownloadType = 3;
                        c.InstCmd = L"-x=1";
                    }},
-        OptionCase{"first_occurrence_wins", {L"-downloadtype=3", L"-downloadtype=2"},
+        OptionCase{"first_occurrence_wins",
+                   {L"-downloadtype=3", L"-downloadtype=2"},
                    [](InstallerConfig& c) { c.DownloadType = 3; }},
         OptionCase{"keys_are_case_sensitive", {L"-DownloadType=3", L"-ISCHECKNET=false"}, [](InstallerConfig&) {}},
         OptionCase{"one_is_not_true", {L"-ischecknet=1"}, [](InstallerConfig& c) { c.IsCheckNet = false; }},
-        OptionCase{"bare_flag_is_false", {L"-ischecknet", L"-insnew"}, [](InstallerConfig& c) { c.IsCheckNet = false; }},
-        OptionCase{"flags_true", {L"-insnew=true", L"-isenableappsensors=false"},
+        OptionCase{
+            "bare_flag_is_false", {L"-ischecknet", L"-insnew"}, [](InstallerConfig& c) { c.IsCheckNet = false; }},
+        OptionCase{"flags_true",
+                   {L"-insnew=true", L"-isenableappsensors=false"},
                    [](InstallerConfig& c) {
                        c.InsNew = true;
                        c.IsEnableAppSensors = false;
                    }},
-        OptionCase{"integers_like_wcstol", {L"-downloadtype=  -2abc", L"-language=+4"},
+        OptionCase{"integers_like_wcstol",
+                   {L"-downloadtype=  -2abc", L"-language=+4"},
                    [](InstallerConfig& c) {
                        c.DownloadType = -2;
                        c.Language = 4;
                    }},
-        OptionCase{"integer_without_number_is_zero", {L"-downloadtype=abc", L"-language="},
+        OptionCase{"integer_without_number_is_zero",
+                   {L"-downloadtype=abc", L"-language="},
                    [](InstallerConfig& c) {
                        c.DownloadType = 0;
                        c.Language = 0;
                    }},
-        OptionCase{"integer_out_of_range_keeps_value", {L"-downloadtype=99999999999", L"-language=-2147483649"},
+        OptionCase{"integer_out_of_range_keeps_value",
+                   {L"-downloadtype=99999999999", L"-language=-2147483649"},
                    [](InstallerConfig&) {}},
         OptionCase{"scale", {L"-downloadscale=0.25"}, [](InstallerConfig& c) { c.DownloadScale = 0.25; }},
         OptionCase{"scale_bounds_included", {L"-downloadscale=1"}, [](InstallerConfig& c) { c.DownloadScale = 1.0; }},
@@ -98,13 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"bare_scale_keeps_value", {L"-downloadscale"}, [](InstallerConfig&) {}},
         OptionCase{"scale_outside_zero_to_one_keeps_value", {L"-downloadscale=-0.1"}, [](InstallerConfig&) {}},
         OptionCase{"scale_out_of_range_keeps_value", {L"-downloadscale=1e400"}, [](InstallerConfig&) {}},
-        OptionCase{"texts_unchanged", {L"-dlappnamesuffix=.x", L"-dlappversion= 3 ", L"-cafile=/etc/ca.pem"},
+        OptionCase{"texts_unchanged",
+                   {L"-dlappnamesuffix=.x", L"-dlappversion= 3 ", L"-cafile=/etc/ca.pem"},
                    [](InstallerConfig& c) {
                        c.DlAppNameSuffix = L".x";
                        c.DlAppVersion = L" 3 ";
                        c.CaFile = L"/etc/ca.pem";
                    }},
-        OptionCase{"url_is_route_resolved", {L"-downloadurl=http://h/${ROUTE}/${ROUTE}"},
+        OptionCase{"url_is_route_resolved",
+                   {L"-downloadurl=http://h/${ROUTE}/${ROUTE}"},
                    [](InstallerConfig& c) { c.DownloadUrl = L"http://h/download_silent/download_silent"; }},
         OptionCase{"silent_mode_options_are_not_config", {L"-silent", L"-installdir=/opt/x"}, [](InstallerConfig&) {}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });

@@ -10,7 +10,7 @@ namespace {
 
 struct FileCase {
     const char* name;
-    std::optional<std::string> file; // nothing: no configuration file at all
+    std::optional<std::string> file;              // nothing: no configuration file at all
     std::function<void(InstallerConfig&)> expect; // changes to the defaults
 };
 
@@ -111,10 +111,10 @@ TEST(ConfigLayers, CommandLineOverridesFileOverridesDefaults)
     InstallerConfig config;
     LoadInstallerConfig(config, scratch / "setup");
     ApplyCommandLine(config, {(scratch / "setup").wstring(), L"-downloadtype=3", L"-downloadscale=zzz"});
-    EXPECT_EQ(config.DownloadType, 3);              // command line
-    EXPECT_EQ(config.InstCmd, L"/from-file");       // file
-    EXPECT_EQ(config.DownloadScale, 0.4);           // unusable option keeps the file's value
-    EXPECT_EQ(config.IsEnableAppSensors, true);     // file's per-key default
+    EXPECT_EQ(config.DownloadType, 3);                  // command line
+    EXPECT_EQ(config.InstCmd, L"/from-file");           // file
+    EXPECT_EQ(config.DownloadScale, 0.4);               // unusable option keeps the file's value
+    EXPECT_EQ(config.IsEnableAppSensors, true);         // file's per-key default
     EXPECT_EQ(config.DownloadUrl, kDefaultDownloadUrl); // built-in
     EXPECT_EQ(config.ExeFileName, L"setup");
 }

@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"TwelvePartialFiles", std::vector<Fault>(12, kPartial), DL_CODE_FAIL, CURLE_PARTIAL_FILE, 12},
         BudgetCase{"TwoPartialFilesThenErrors",
                    {kPartial, kPartial, kServerError, kServerError, kServerError, kServerError, kServerError},
-                   DL_CODE_FAIL, CURLE_HTTP_RETURNED_ERROR, 7}),
+                   DL_CODE_FAIL,
+                   CURLE_HTTP_RETURNED_ERROR,
+                   7}),
     [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurlDownloaderTest, ARefusedConnectionSpendsTheBudgetInSixAttempts)

@@ -18,7 +18,8 @@ using namespace TestSupport;
 namespace {
 
 template <typename Downloader>
-class DownloaderLifetimeTest : public ::testing::Test {};
+class DownloaderLifetimeTest : public ::testing::Test {
+};
 
 using DownloaderKinds = ::testing::Types<CCurlDownloader, CMTCurlDownloader>;
 TYPED_TEST_SUITE(DownloaderLifetimeTest, DownloaderKinds);

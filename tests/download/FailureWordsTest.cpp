@@ -123,7 +123,8 @@ TEST(FailureWords, FactsOfAFailedRequestInWords)
         {forbidden, "HTTP 403 from https://dl.example.org/files/pkg.exe"},
         {notFoundProbe, "HTTP 404 from https://dl.example.org/files/pkg.exe"},
         {facts(CURLE_COULDNT_RESOLVE_HOST), "host not found: dl.example.org"},
-        {facts(CURLE_RANGE_ERROR), "the server at dl.example.org:443 cannot resume the download (it ignores byte ranges)"},
+        {facts(CURLE_RANGE_ERROR),
+         "the server at dl.example.org:443 cannot resume the download (it ignores byte ranges)"},
         {facts(CURLE_OK), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DescribeTransferFailure(c.facts), c.words) << c.words;

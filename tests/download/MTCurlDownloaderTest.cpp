@@ -116,7 +116,9 @@ TEST_F(MTCurlDownloaderTest, DigestRule)
     const std::vector<Case> cases = {
         {"match", true, true, {DL_CODE_START, DL_CODE_SUCCESS}},
         {"no digest", true, false, {DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_SUCCESS}},
-        {"mismatch", false, true,
+        {"mismatch",
+         false,
+         true,
          {DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_RETRY, DL_CODE_START, DL_CODE_MD5_ERROR, DL_CODE_FAIL}},
     };
     for (const Case& c : cases) {
@@ -134,7 +136,8 @@ TEST_F(MTCurlDownloaderTest, DigestRule)
         }
         EXPECT_EQ(recorder.Codes(), c.codes);
         if (c.codes[1] == DL_CODE_MD5_ERROR) {
-            EXPECT_EQ(recorder.FirstText(DL_CODE_MD5_ERROR), c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
+            EXPECT_EQ(recorder.FirstText(DL_CODE_MD5_ERROR),
+                      c.matching ? L"mtcurl获取url-md5失败" : L"mtcurl文件md5校验失败");
         }
         // A corrupt package is deleted.
         EXPECT_EQ(std::filesystem::exists(Target()), c.matching);

@@ -29,7 +29,8 @@ public:
     {
         return [this](int32_t code, double, const wchar_t*) {
             std::lock_guard lock(mutex_);
-            if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS) codes_.push_back(code);
+            if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS)
+                codes_.push_back(code);
             if (code == DL_CODE_FAIL || code == IST_CODE_SUCCESS || code == IST_CODE_FAIL || code == UNIST_CODE_FAIL ||
                 code == UNIST_CODE_ERROR)
                 ++ends_;
@@ -96,10 +97,12 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
         InstallOptions options;
         options.downloadType = type;
         CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true, options);
-        installer.SetInstallParameters(url, L"", L"", Dir(("type" + std::to_string(type)).c_str()), true, true, false, false, L"");
+        installer.SetInstallParameters(url, L"", L"", Dir(("type" + std::to_string(type)).c_str()), true, true, false,
+                                       false, L"");
         installer.Start();
         ASSERT_TRUE(events.WaitForEnds(1));
-        EXPECT_THAT(events.Codes(), testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+        EXPECT_THAT(events.Codes(),
+                    testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
         const CDownloader* first = installer.Downloader();
         if (type == 2) EXPECT_NE(dynamic_cast<const SystemHttpDownloader*>(first), nullptr);
         else if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
@@ -122,7 +125,8 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
     installer.SetInstallParameters(url, L"", L"", first, true, true, false, false, L"");
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(1));
-    EXPECT_TRUE(Eventually([&] { return CDownloadInstaller::LastFailedPackage() == first + L"/__Package_Tessaly.exe"; }));
+    EXPECT_TRUE(
+        Eventually([&] { return CDownloadInstaller::LastFailedPackage() == first + L"/__Package_Tessaly.exe"; }));
 
     // Files left in both directories, as a crashed earlier attempt would leave them.
     const std::wstring second = Dir("second");
@@ -131,7 +135,8 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
     installer.SetInstallParameters(url, L"", L"", second, true, true, false, false, L"");
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(2));
-    EXPECT_TRUE(Eventually([&] { return CDownloadInstaller::LastFailedPackage() == second + L"/__Package_Tessaly.exe"; }));
+    EXPECT_TRUE(
+        Eventually([&] { return CDownloadInstaller::LastFailedPackage() == second + L"/__Package_Tessaly.exe"; }));
     EXPECT_FALSE(fs::exists(fs::path(first + L"/__Package_Tessaly.exe")));
     EXPECT_FALSE(fs::exists(fs::path(second + L"/__Package_Tessaly.exe")));
 }
@@ -148,7 +153,8 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
 
     const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
     CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
-    installer.SetInstallParameters(url, L"", (earlier / "uninst.ep").wstring(), Dir("target"), true, true, false, false, L"");
+    installer.SetInstallParameters(url, L"", (earlier / "uninst.ep").wstring(), Dir("target"), true, true, false, false,
+                                   L"");
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(1));
     EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR));
@@ -156,8 +162,9 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk State=Success\\n\n";
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(2));
-    EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
-                                                      DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+    EXPECT_THAT(events_.Codes(),
+                testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
+                                     DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
     EXPECT_EQ(server_.GetCount("pkg.exe"), 1);
 }
 

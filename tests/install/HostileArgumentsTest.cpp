@@ -17,14 +17,8 @@ namespace {
 // Install directories that once broke the package's command line: one started another
 // program, one moved the installation elsewhere, one kept the package from starting.
 const std::vector<std::string> kHostileDirectories = {
-    "/tmp/x/evil\" -x=\"dir",
-    "/tmp/dir\\",
-    "/tmp/dir\\\\",
-    "/tmp/quote\"in",
-    "/tmp/my dir",
-    "-leading dash",
-    "/tmp/\\\"both\\",
-    "/tmp/中文 目录",
+    "/tmp/x/evil\" -x=\"dir", "/tmp/dir\\",      "/tmp/dir\\\\",   "/tmp/quote\"in", "/tmp/my dir",
+    "-leading dash",          "/tmp/\\\"both\\", "/tmp/中文 目录",
 };
 
 std::string Last(const std::vector<std::string>& arguments, size_t fromEnd)
@@ -44,8 +38,8 @@ TEST(HostileArguments, ThePackageGetsTheInstallDirectoryAsExactlyItsTokens)
         FakeProgram package(dir.Path() / "in \"here\\" / "__Package_Tessaly.exe", "");
         EventLog log;
         {
-            CInstaller installer(log.Callback(), L"\"" + package.WidePath() + L"\"", Utils::MultiByteToWide(directory, Utils::CP_UTF8),
-                                 false, false, false);
+            CInstaller installer(log.Callback(), L"\"" + package.WidePath() + L"\"",
+                                 Utils::MultiByteToWide(directory, Utils::CP_UTF8), false, false, false);
             installer.installCommand = L"-channel=\"web 7\"";
             installer.Start();
             installer.WaitUntilDone();
@@ -69,7 +63,8 @@ TEST(HostileArguments, TheUninstallerGetsItsFolderAsTheWholeLastToken)
         FakeProgram uninstaller(dir.Path() / "temp \"folder" / "Tessaly_un_tsy.exe", "");
         EventLog log;
         {
-            CUnInstaller runner(log.Callback(), uninstaller.WidePath(), Utils::MultiByteToWide(directory, Utils::CP_UTF8), {false, true});
+            CUnInstaller runner(log.Callback(), uninstaller.WidePath(),
+                                Utils::MultiByteToWide(directory, Utils::CP_UTF8), {false, true});
             runner.Start();
             runner.WaitUntilDone();
         }

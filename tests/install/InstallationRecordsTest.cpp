@@ -44,7 +44,8 @@ TEST(RecordInstallation, WritesTheRegistryRecordAndTheSettings)
     EXPECT_EQ(platform::ReadProfileString(settings, L"Install", L"AppName", L"", 260), L"Tessaly");
     EXPECT_EQ(platform::ReadProfileString(settings, L"Uninstall", L"IsOverride", L"", 260), L"false");
     const fs::path analytics = user.Home() / ".local/share/VarnholtData/Tessaly/VHSensorsAnalytics.ini";
-    EXPECT_EQ(platform::ReadProfileString(settings, L"Install", L"VHSensorsAnalyticsIni", L"", 260), analytics.wstring());
+    EXPECT_EQ(platform::ReadProfileString(settings, L"Install", L"VHSensorsAnalyticsIni", L"", 260),
+              analytics.wstring());
     EXPECT_EQ(platform::ReadProfileString(analytics, L"Init", L"UpdateTime", L"", 128).size(), 19u);
 
     std::ifstream in(settings);

@@ -58,7 +58,8 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
         // Without a final line the way the package ended decides.
         {"progress only, non-zero exit",
          "chunk Progress=0.3\\n\nchunk Progress=0.6\\n\nexit 3\n",
-         {{IST_CODE_PROGRESS, 0.3, L""}, {IST_CODE_PROGRESS, 0.6, L""},
+         {{IST_CODE_PROGRESS, 0.3, L""},
+          {IST_CODE_PROGRESS, 0.6, L""},
           {IST_CODE_FAIL, 1000, L"the package ended with exit code 3"}}},
         {"a final success line decides alone, whatever the exit code",
          "chunk State=Success\\n\nexit 3\n",
@@ -74,7 +75,9 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
          {{INFO_CODE_INSTPATH, 0, L"/opt/Tessaly\r"}, {IST_CODE_SUCCESS, 0, L""}}},
         {"ExePath and StartExe both give 3001; UninstExePath is not ExePath",
          R"(chunk ExePath=/opt/a\nUninstExePath=/opt/u\nStartExe=/opt/b\n)",
-         {{INFO_CODE_EXEPATH, 0, L"/opt/a"}, {INFO_CODE_UNINSTEXE, 0, L"/opt/u"}, {INFO_CODE_EXEPATH, 0, L"/opt/b"},
+         {{INFO_CODE_EXEPATH, 0, L"/opt/a"},
+          {INFO_CODE_UNINSTEXE, 0, L"/opt/u"},
+          {INFO_CODE_EXEPATH, 0, L"/opt/b"},
           kEndedWithoutFinalLine}},
         {"GBK from the chunk after Encode=936 on",
          "chunk Encode=936\\nMessage=安装\\n\nchunk-gbk Message=安装完成\\n\n",
@@ -84,14 +87,11 @@ TEST_F(InstallerRunTest, ScriptedPackagesGiveTheirEvents)
          {{INFO_CODE_MESSAGE, 0, L"\uFFFD\uFFFD"}, {IST_CODE_SUCCESS, 0, L""}}},
         {"TopShowDetention=-1",
          R"(chunk TopShowDetention=-1\nFinsihCloseDetention=5\n)",
-         {{INFO_CODE_TOPSHOWDETENTION, 4294967295.0, L""}, {INFO_CODE_CLOSEDETENTION, 5, L""},
-          kEndedWithoutFinalLine}},
+         {{INFO_CODE_TOPSHOWDETENTION, 4294967295.0, L""}, {INFO_CODE_CLOSEDETENTION, 5, L""}, kEndedWithoutFinalLine}},
         {"a progress line split across two reads",
          "chunk Progress=0.2\nchunk 5\\n\n",
          {{IST_CODE_PROGRESS, 0.2, L""}, kEndedWithoutFinalLine}},
-        {"standard error is never read",
-         "stderr State=Fail\\n\n",
-         {kEndedWithoutFinalLine}},
+        {"standard error is never read", "stderr State=Fail\\n\n", {kEndedWithoutFinalLine}},
         {"ended by a signal",
          "chunk Progress=0.4\\n\nsignal KILL\n",
          {{IST_CODE_PROGRESS, 0.4, L""}, {IST_CODE_FAIL, 1000, L"the package ended by signal SIGKILL"}}},
@@ -142,13 +142,14 @@ TEST_F(InstallerRunTest, CommandLineHasItsPiecesInOrder)
     EXPECT_EQ(installer->CommandLine(), PackageCommand() +
                                             L" /S -console=show -version=1.0.0 -adminact=true -authorizationact=true"
                                             L" -dsc=true -ssc=false -inslang=en-US \"-channel=web 7\" -x"
-                                            L" -instdir=" + installDir + L" /D=" + installDir);
+                                            L" -instdir=" +
+                                            installDir + L" /D=" + installDir);
     const std::string dirText = std::filesystem::path(installDir).string();
-    EXPECT_EQ(package.Arguments(),
-              (std::vector<std::string>{PackagePath().string(), "/S", "-console=show", "-version=1.0.0",
-                                        "-adminact=true", "-authorizationact=true", "-dsc=true", "-ssc=false",
-                                        "-inslang=en-US", "-channel=web 7", "-x", "-instdir=" + dirText,
-                                        "/D=" + dirText}));
+    EXPECT_EQ(
+        package.Arguments(),
+        (std::vector<std::string>{PackagePath().string(), "/S", "-console=show", "-version=1.0.0", "-adminact=true",
+                                  "-authorizationact=true", "-dsc=true", "-ssc=false", "-inslang=en-US",
+                                  "-channel=web 7", "-x", "-instdir=" + dirText, "/D=" + dirText}));
     // The package arrived without its executable bit; the runner gave it one.
     struct stat st {};
     ASSERT_EQ(::stat(PackagePath().c_str(), &st), 0);
@@ -178,8 +179,7 @@ TEST_F(InstallerRunTest, PackageThatCannotStartFailsWithValue2)
     } cases[] = {
         {"missing file", [](const auto&) {}, L""},
         {"not a program", [](const auto& path) { std::ofstream(path) << "hello\n"; }, L""},
-        {"command line of 1024 characters", [](const auto& path) { FakeProgram(path, ""); },
-         std::wstring(1000, L'd')},
+        {"command line of 1024 characters", [](const auto& path) { FakeProgram(path, ""); }, std::wstring(1000, L'd')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +250,8 @@ TEST_F(InstallerRunTest, DestroyingTheRunnerEndsThePackage)
         const int pid = std::stoi(caseLog.Events().back().text);
         installer.reset();
         EXPECT_FALSE(ProcessExists(pid));
-        EXPECT_EQ(caseLog.Events(), (std::vector<Event>{kStart, kLaunch, {INFO_CODE_MESSAGE, 0, std::to_wstring(pid)}}));
+        EXPECT_EQ(caseLog.Events(),
+                  (std::vector<Event>{kStart, kLaunch, {INFO_CODE_MESSAGE, 0, std::to_wstring(pid)}}));
     }
 }
 
@@ -263,5 +264,6 @@ TEST_F(InstallerRunTest, GrandchildHoldingTheOutputDoesNotHoldTheRun)
     const int holder = package.HolderPid();
     if (holder > 0) ::kill(holder, SIGKILL);
     EXPECT_GT(holder, 0);
-    EXPECT_EQ(log.Events(), (std::vector<Event>{kStart, kLaunch, {IST_CODE_PROGRESS, 0.5, L""}, kEndedWithoutFinalLine}));
+    EXPECT_EQ(log.Events(),
+              (std::vector<Event>{kStart, kLaunch, {IST_CODE_PROGRESS, 0.5, L""}, kEndedWithoutFinalLine}));
 }

@@ -71,7 +71,7 @@ TEST(IsSameDirectory, ComparesResolvedDirectories)
         {base + L"/P/Tessaly", base + L"/link/Tessaly", true},
         {base + L"/P/Tessaly", base + L"/p/tessaly", false}, // case matters here
         {base + L"/P/Tessaly", base + L"/P", false},
-        {base + L"/P/New", base + L"/P/New/", true},          // not created yet
+        {base + L"/P/New", base + L"/P/New/", true}, // not created yet
         {L"", base, false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsSameDirectory(c.a, c.b), c.same) << fs::path(c.a) << " " << fs::path(c.b);

@@ -43,8 +43,8 @@ bool EventLog::WaitForCount(size_t count) const
 FakeProgram::FakeProgram(fs::path path, const std::string& script) : path_(std::move(path))
 {
     fs::copy_file(TESSALY_PACKAGE_FIXTURE, path_, fs::copy_options::overwrite_existing);
-    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                               fs::perms::others_read);
+    fs::permissions(path_,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     SetScript(script);
 }
 

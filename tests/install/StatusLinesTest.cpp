@@ -50,9 +50,21 @@ TEST(StatusLines, NumbersReadLikeScanfAndFallBackToZero)
         std::wstring text;
         double number;
     } doubles[] = {
-        {L"0.5", 0.5},   {L"  0.25\r", 0.25}, {L"+1", 1},    {L"-2.5", -2.5}, {L"1e2", 100},
-        {L"0.7abc", 0.7}, {L"abc", 0},         {L"", 0},      {L"1e999", 0},   {L"nan", 0},
-        {L"inf", 0},      {L"\x4e2d" L"1", 0}, {L"0,5", 0},
+        {L"0.5", 0.5},
+        {L"  0.25\r", 0.25},
+        {L"+1", 1},
+        {L"-2.5", -2.5},
+        {L"1e2", 100},
+        {L"0.7abc", 0.7},
+        {L"abc", 0},
+        {L"", 0},
+        {L"1e999", 0},
+        {L"nan", 0},
+        {L"inf", 0},
+        {L"\x4e2d"
+         L"1",
+         0},
+        {L"0,5", 0},
     };
     for (const auto& c : doubles) EXPECT_EQ(NumberValue(c.text), c.number) << c.text.size();
 
@@ -60,9 +72,15 @@ TEST(StatusLines, NumbersReadLikeScanfAndFallBackToZero)
         std::wstring text;
         uint32_t number;
     } integers[] = {
-        {L"5000", 5000},          {L"-1", 4294967295u},         {L" 12x", 12},
-        {L"-2147483648", 2147483648u}, {L"4294967295", 4294967295u}, {L"4294967296", 0},
-        {L"-2147483649", 0},      {L"99999999999999999999999", 0}, {L"x", 0},
+        {L"5000", 5000},
+        {L"-1", 4294967295u},
+        {L" 12x", 12},
+        {L"-2147483648", 2147483648u},
+        {L"4294967295", 4294967295u},
+        {L"4294967296", 0},
+        {L"-2147483649", 0},
+        {L"99999999999999999999999", 0},
+        {L"x", 0},
         {L"", 0},
     };
     for (const auto& c : integers) EXPECT_EQ(UnsignedValue(c.text), c.number) << c.text.size();
@@ -74,9 +92,9 @@ TEST(StatusLines, PackageCodePages)
         std::wstring value;
         unsigned codePage;
     } cases[] = {
-        {L"UTF8", 65001}, {L" UTF8\r", 65001}, {L"utf8", 0}, {L"ACP", 0},   {L"936", 936},
-        {L"936\r", 936},  {L"1252", 1252},      {L"gbk", 0},  {L"936x", 0},  {L"-936", 0},
-        {L"70000", 0},    {L"12345", 0},        {L"", 0},
+        {L"UTF8", 65001}, {L" UTF8\r", 65001}, {L"utf8", 0}, {L"ACP", 0},  {L"936", 936},
+        {L"936\r", 936},  {L"1252", 1252},     {L"gbk", 0},  {L"936x", 0}, {L"-936", 0},
+        {L"70000", 0},    {L"12345", 0},       {L"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(PackageCodePage(c.value), c.codePage) << c.value.size();
 }

@@ -71,8 +71,8 @@ TEST(UnInstallerRun, CommandLineEndsWithTheOwnerFolder)
     CUnInstaller runner(log.Callback(), uninstaller.WidePath(), L"/opt/Tessaly", {false, true});
     runner.Start();
     runner.WaitUntilDone();
-    EXPECT_EQ(runner.CommandLine(),
-              L"\"" + uninstaller.WidePath() + L"\" /S -adminact=false -authorizationact=true -console=show _?=/opt/Tessaly");
+    EXPECT_EQ(runner.CommandLine(), L"\"" + uninstaller.WidePath() +
+                                        L"\" /S -adminact=false -authorizationact=true -console=show _?=/opt/Tessaly");
     EXPECT_EQ(uninstaller.Arguments(),
               (std::vector<std::string>{uninstaller.Path().string(), "/S", "-adminact=false", "-authorizationact=true",
                                         "-console=show", "_?=/opt/Tessaly"}));
@@ -117,8 +117,8 @@ TEST(UnInstallerRun, DestroyingTheRunnerEndsTheUninstaller)
     ScratchDir dir;
     FakeProgram uninstaller(dir.Path() / "Tessaly_un_tsy.exe", "ignore-term\nchunk Progress=0.3\\n\nsleep 60000\n");
     EventLog log;
-    auto runner = std::make_unique<CUnInstaller>(log.Callback(), uninstaller.WidePath(), L"/opt/Tessaly",
-                                                 UninstallAccounts{});
+    auto runner =
+        std::make_unique<CUnInstaller>(log.Callback(), uninstaller.WidePath(), L"/opt/Tessaly", UninstallAccounts{});
     runner->Start();
     ASSERT_TRUE(log.WaitForCount(3));
     runner.reset();

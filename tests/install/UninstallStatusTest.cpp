@@ -24,7 +24,10 @@ TEST(UninstallStatus, EachKeyGivesTheEventOfItsTable)
         {L"Encode=ACP\n", {}, 0, 0},
         // Keys of the package mean nothing here.
         {L"InstPath=/x\nMessage=m\nTopShowDetention=1\n", {}, 0, 0},
-        {L"State=Fail\nState=Success\n", {{UNIST_CODE_ERROR, 0, L"安装包卸载失败"}, {UNIST_CODE_SUCCESS, 0, L""}}, 1, 0},
+        {L"State=Fail\nState=Success\n",
+         {{UNIST_CODE_ERROR, 0, L"安装包卸载失败"}, {UNIST_CODE_SUCCESS, 0, L""}},
+         1,
+         0},
     };
     for (const auto& c : cases) {
         EventLog log;

@@ -43,8 +43,8 @@ TEST_F(LanguageStrings, IndexChoosesWhenTheCodeIsEmptyOrUnknown)
         const wchar_t* code;
         int result;
         const wchar_t* text1;
-    } cases[] = {{4, L"", 4, L"Kur"},        {4, L"xx-XX", 4, L"Kur"},    {15, L"", 0, L"Install"},
-                 {-1, L"", 0, L"Install"},   {0, L"tr-TR", 4, L"Kur"},    {9, L"de-de", 9, L""}};
+    } cases[] = {{4, L"", 4, L"Kur"},      {4, L"xx-XX", 4, L"Kur"}, {15, L"", 0, L"Install"},
+                 {-1, L"", 0, L"Install"}, {0, L"tr-TR", 4, L"Kur"}, {9, L"de-de", 9, L""}};
     for (const Case& c : cases) {
         SkinUI::ClearLanguageStrings();
         EXPECT_EQ(SetLanguage(c.index, c.code, kLanguageFile), c.result) << c.index;

@@ -53,7 +53,8 @@ TEST(ChildSignals, AChildStartsWithDefaultDispositionsAndNothingBlocked)
     for (const bool ownGroup : {false, true}) {
         auto pipe = platform::CreatePipe();
         std::error_code error;
-        auto process = platform::Process::Spawn({"cat", "/proc/self/status"}, -1, pipe.write.Get(), -1, error, ownGroup);
+        auto process =
+            platform::Process::Spawn({"cat", "/proc/self/status"}, -1, pipe.write.Get(), -1, error, ownGroup);
         ASSERT_TRUE(process) << error.message();
         pipe.write.Reset();
         const std::string status = ReadAll(pipe.read.Get());

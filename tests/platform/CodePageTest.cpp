@@ -14,10 +14,10 @@ TEST(CodePage, DecodesAndEncodesGbkAndUtf8)
 
 TEST(CodePage, RefusesInvalidTextAndUnknownPages)
 {
-    EXPECT_FALSE(platform::DecodeCodePage("\xE4\xB8", 65001));       // cut in the middle
+    EXPECT_FALSE(platform::DecodeCodePage("\xE4\xB8", 65001)); // cut in the middle
     EXPECT_FALSE(platform::DecodeCodePage("\xFF\xFE\xFD", 65001));
     EXPECT_FALSE(platform::DecodeCodePage("abc", 4242424));
-    EXPECT_FALSE(platform::EncodeCodePage(L"中", 1252));              // not representable
+    EXPECT_FALSE(platform::EncodeCodePage(L"中", 1252)); // not representable
     EXPECT_FALSE(platform::EncodeCodePage(std::wstring(1, static_cast<wchar_t>(0xD800)), 65001));
 }
 

@@ -57,7 +57,8 @@ protected:
         return "out=$(readlink /proc/$$/fd/1)\n"
                "{ printf '%s|' \"$@\"; echo; pwd; "
                "[ \"$(cut -d' ' -f6 /proc/$$/stat)\" = \"$$\" ] && echo session-leader; "
-               "echo \"$out\"; } > '" + report + ".tmp'; mv '" + report + ".tmp' '" + report + "'\n";
+               "echo \"$out\"; } > '" +
+               report + ".tmp'; mv '" + report + ".tmp' '" + report + "'\n";
     }
 
     fs::path scratch;
@@ -71,7 +72,8 @@ struct Answer {
 TEST_F(DesktopTest, TheDialogsAnswerArrivesOnAWorkerThread)
 {
     const std::string args = (scratch / "args").string();
-    FolderBrowser browser(Script("zenity", "printf '%s\\n' \"$@\" > '" + args + "'\necho '/home/someone/目录 with space'\n"));
+    FolderBrowser browser(
+        Script("zenity", "printf '%s\\n' \"$@\" > '" + args + "'\necho '/home/someone/目录 with space'\n"));
     ASSERT_TRUE(browser.IsAvailable());
     std::promise<Answer> answered;
     ASSERT_TRUE(browser.Start("选择一个文件夹", "/opt/start", [&](std::optional<std::string> folder) {
@@ -80,8 +82,7 @@ TEST_F(DesktopTest, TheDialogsAnswerArrivesOnAWorkerThread)
     const Answer answer = answered.get_future().get();
     EXPECT_EQ(answer.folder, "/home/someone/目录 with space");
     EXPECT_NE(answer.thread, std::this_thread::get_id());
-    EXPECT_EQ(ReadWhenWritten(args),
-              "--file-selection\n--directory\n--title=选择一个文件夹\n--filename=/opt/start/\n");
+    EXPECT_EQ(ReadWhenWritten(args), "--file-selection\n--directory\n--title=选择一个文件夹\n--filename=/opt/start/\n");
 }
 
 TEST_F(DesktopTest, CancelOrAnUnusableAnswerGivesNoFolder)

@@ -47,7 +47,8 @@ TEST(Process, ArgumentsReachTheChildUnchangedWithoutAShell)
 {
     auto pipe = platform::CreatePipe();
     std::error_code error;
-    auto process = platform::Process::Spawn({"printf", "%s|", "a b", "$HOME", "'q'", ";ls"}, -1, pipe.write.Get(), -1, error);
+    auto process =
+        platform::Process::Spawn({"printf", "%s|", "a b", "$HOME", "'q'", ";ls"}, -1, pipe.write.Get(), -1, error);
     ASSERT_TRUE(process);
     pipe.write.Reset();
     EXPECT_EQ(ReadAll(pipe.read.Get()), "a b|$HOME|'q'|;ls|");

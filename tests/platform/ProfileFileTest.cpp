@@ -51,10 +51,10 @@ TEST_F(ProfileFileTest, IntegersReadLikeWcstol)
 {
     WriteTextFile(file, "[S]\nplain=12\nblanks=  -7x\nplus=+5\nword=abc\nempty=\nhuge=99999999999\n"
                         "min=-2147483648\n");
-    const std::pair<const wchar_t*, int32_t> cases[] = {
-        {L"plain", 12}, {L"blanks", -7}, {L"plus", 5}, {L"word", 0}, {L"empty", 0},
-        {L"huge", 42},  // out of range: the default
-        {L"min", INT32_MIN}, {L"missing", 42}};
+    const std::pair<const wchar_t*, int32_t> cases[] = {{L"plain", 12},      {L"blanks", -7},
+                                                        {L"plus", 5},        {L"word", 0},
+                                                        {L"empty", 0},       {L"huge", 42}, // out of range: the default
+                                                        {L"min", INT32_MIN}, {L"missing", 42}};
     for (const auto& [key, expected] : cases) EXPECT_EQ(ReadProfileInt(file, L"S", key, 42), expected) << key;
 }
 
@@ -69,8 +69,9 @@ TEST_F(ProfileFileTest, WritesCreateTheFileAndChangeOnlyTheirKey)
     ASSERT_TRUE(WriteProfileString(file, L"Install", L"DeviceID", L"NEW"));
     ASSERT_TRUE(WriteProfileString(file, L"Init", L"UpdateTime", L"2026-12-12 13:00:00"));
     EXPECT_EQ(ReadTextFile(file), "\xEF\xBB\xBF; product settings\r\n[Uninstall]\r\nIsOverride=false\r\n" +
-                                      megabyteLine + "\r\n\r\n[Install]\r\nDeviceID=NEW\r\n\r\n[Init]\r\n"
-                                                     "UpdateTime=2026-12-12 13:00:00\r\n");
+                                      megabyteLine +
+                                      "\r\n\r\n[Install]\r\nDeviceID=NEW\r\n\r\n[Init]\r\n"
+                                      "UpdateTime=2026-12-12 13:00:00\r\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"set.ini"}); // no temporary file left
 }
 

@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"crlf_lines", "[S]\r\nk=v\r\n", L"S", L"k", L"v"},
         FindCase{"byte_order_mark", "\xEF\xBB\xBF[S]\nk=v\n", L"S", L"k", L"v"},
         FindCase{"utf8_text", "[S]\n\xE5\x90\x8D=\xE5\x80\xBC\n", L"S", L"\x540D", L"\x503C"},
-        FindCase{"invalid_bytes_read_as_replacement", "[S]\nk=a\xFF\xC0\x80z\n", L"S", L"k",
-                 L"a\xFFFD\xFFFD\xFFFDz"},
+        FindCase{"invalid_bytes_read_as_replacement", "[S]\nk=a\xFF\xC0\x80z\n", L"S", L"k", L"a\xFFFD\xFFFD\xFFFDz"},
         FindCase{"nul_bytes_are_text", std::string("[S]\nk=a\0b\n", 11), L"S", L"k", std::wstring(L"a\0b", 3)},
         FindCase{"empty_text", "", L"S", L"k", std::nullopt}),
     [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
@@ -91,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, SetProfileValueTest,
     testing::Values(
         SetCase{"new_text", "", L"Install", L"AppName", L"Tessaly", "[Install]\nAppName=Tessaly\n"},
-        SetCase{"replace_keeps_comments_and_others", "; c\n[S]\n  k = old ; not a comment\nx=1\n[T]\nk=2\n", L"s",
-                L"K", L"new", "; c\n[S]\nK=new\nx=1\n[T]\nk=2\n"},
+        SetCase{"replace_keeps_comments_and_others", "; c\n[S]\n  k = old ; not a comment\nx=1\n[T]\nk=2\n", L"s", L"K",
+                L"new", "; c\n[S]\nK=new\nx=1\n[T]\nk=2\n"},
         SetCase{"add_key_after_last_line_of_section", "[S]\na=1\n\n[T]\nb=2\n", L"S", L"c", L"3",
                 "[S]\na=1\nc=3\n\n[T]\nb=2\n"},
         SetCase{"add_key_to_empty_section_at_end", "[S]", L"S", L"k", L"v", "[S]\nk=v\n"},
@@ -122,8 +121,8 @@ TEST(SetProfileValueRefusal, RefusesWhatCannotBeOneLine)
 TEST(SetProfileValueRoundTrip, WrittenValuesReadBack)
 {
     std::string text = "; kept\n[Install]\nAppName=x\n";
-    const std::wstring values[] = {L"", L"plain", L"a=b=c", L"\x5B89\x88C5\x76EE\x5F55", L"/opt/Tessaly",
-                                   std::wstring(100000, L'x')};
+    const std::wstring values[] = {
+        L"", L"plain", L"a=b=c", L"\x5B89\x88C5\x76EE\x5F55", L"/opt/Tessaly", std::wstring(100000, L'x')};
     for (const std::wstring& value : values) {
         auto changed = SetProfileValue(text, L"Install", L"DeviceID", value);
         ASSERT_TRUE(changed);

@@ -26,8 +26,8 @@ TEST(ProfileUtf16, ReadsLikeUtf8InEitherByteOrder)
 TEST(ProfileUtf16, AChangeKeepsTheFileUtf16InItsByteOrder)
 {
     for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
-        const auto changed = platform::SetProfileValue(platform::Utf8ToUtf16(kUtf8Profile, order), L"Install",
-                                                       L"DownloadType", L"2");
+        const auto changed =
+            platform::SetProfileValue(platform::Utf8ToUtf16(kUtf8Profile, order), L"Install", L"DownloadType", L"2");
         ASSERT_TRUE(changed);
         EXPECT_EQ(platform::Utf16ByteOrderMark(*changed), order);
         EXPECT_EQ(platform::Utf16ToUtf8(*changed, order),

@@ -32,7 +32,6 @@ TEST(PrivateRuntimeFolder, IsCreatedPrivateWithoutARuntimeDirectory)
     EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
-
 namespace {
 
 TEST(UserFolders, HonourXdgVariablesThenHome)

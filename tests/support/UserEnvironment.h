@@ -16,7 +16,8 @@ public:
     {
         std::filesystem::create_directories(Home());
         std::filesystem::create_directory(Runtime());
-        std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        std::filesystem::permissions(Runtime(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
         environment_.Set("HOME", Home().string());
         environment_.Set("XDG_RUNTIME_DIR", Runtime().string());
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) environment_.Unset(name);

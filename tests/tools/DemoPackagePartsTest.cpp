@@ -36,12 +36,12 @@ TEST(DemoInstallManifest, ReadsBackWhatItWritesAndRefusesPathsItMayNotTouch)
     EXPECT_EQ(parsed->entries, manifest.entries);
 
     const std::string header = "Tessaly installation manifest 1\n";
-    for (const std::string& body : {std::string("file=/etc/passwd\n"), std::string("file=../outside\n"),
-                                    std::string("file=data/../../outside\n"), std::string("dir=..\n"),
-                                    std::string("file=\n"), std::string("entry=/home/u/.bashrc\n"),
-                                    std::string("entry=relative/com.varnholtsoft.Tessaly.desktop\n"),
-                                    std::string("entry=/a/../com.varnholtsoft.Tessaly.desktop\n"),
-                                    std::string("remove=everything\n"), std::string("no equals sign\n")})
+    for (const std::string& body :
+         {std::string("file=/etc/passwd\n"), std::string("file=../outside\n"), std::string("file=data/../../outside\n"),
+          std::string("dir=..\n"), std::string("file=\n"), std::string("entry=/home/u/.bashrc\n"),
+          std::string("entry=relative/com.varnholtsoft.Tessaly.desktop\n"),
+          std::string("entry=/a/../com.varnholtsoft.Tessaly.desktop\n"), std::string("remove=everything\n"),
+          std::string("no equals sign\n")})
         EXPECT_FALSE(ParseManifest(header + body)) << body;
     EXPECT_FALSE(ParseManifest("file=Brisvane.exe\n"));
     EXPECT_FALSE(ParseManifest(""));

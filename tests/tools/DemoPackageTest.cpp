@@ -19,8 +19,13 @@ using ToolTests::ToolProcess;
 
 std::vector<std::string> PackageCommand(const fs::path& dir, bool desktop = false, const std::string& language = "")
 {
-    std::vector<std::string> argv = {DEMO_PACKAGE, "/S", "-console=show", "-version=1.0.0", "-adminact=false",
-                                     "-authorizationact=false", std::string("-dsc=") + (desktop ? "true" : "false"),
+    std::vector<std::string> argv = {DEMO_PACKAGE,
+                                     "/S",
+                                     "-console=show",
+                                     "-version=1.0.0",
+                                     "-adminact=false",
+                                     "-authorizationact=false",
+                                     std::string("-dsc=") + (desktop ? "true" : "false"),
                                      "-ssc=false"};
     if (!language.empty()) argv.push_back("-inslang=" + language);
     argv.push_back("-instdir=" + dir.string());
@@ -104,7 +109,7 @@ TEST_F(DemoPackageTest, InstallsWithProgressAndReportsWhereEverythingIs)
     EXPECT_TRUE(outcome.Has("StartupStyle=UserStartup"));
 
     EXPECT_EQ(FilesBelow(dir_), (std::set<std::string>{"Brisvane.exe", "uninst.ep", "config.ini", "uninst.manifest",
-                                                        "share/tessaly.svg", "data/tessaly-assets.bin"}));
+                                                       "share/tessaly.svg", "data/tessaly-assets.bin"}));
     EXPECT_GE(fs::file_size(dir_ / "data/tessaly-assets.bin"), 24u << 20);
     EXPECT_TRUE((fs::status(dir_ / "Brisvane.exe").permissions() & fs::perms::owner_exec) != fs::perms::none);
     EXPECT_EQ(platform::ReadWholeFile(dir_ / "config.ini").bytes, "[Install]\nLanguage=en-US\n");
@@ -191,17 +196,18 @@ TEST_F(DemoPackageTest, UninstallerRemovesExactlyWhatWasInstalledAndRefusesAnyth
     scratch_.WriteFile("Other Folder/Brisvane.exe", "not ours");
     for (const auto& refused : {other, scratch_ / "missing", fs::path("relative/Tessaly")}) {
         const Outcome outcome = RunTool({copy.string(), "/S", "-adminact=false", "-authorizationact=false",
-                                     "-console=show", "_?=" + refused.string()});
+                                         "-console=show", "_?=" + refused.string()});
         EXPECT_NE(outcome.exitCode, 0);
         ASSERT_EQ(outcome.lines.size(), 2u) << outcome.Text();
-        EXPECT_EQ(outcome.lines[1], "Error=" + refused.string() + " is not an installation of Tessaly; nothing was removed");
+        EXPECT_EQ(outcome.lines[1],
+                  "Error=" + refused.string() + " is not an installation of Tessaly; nothing was removed");
     }
     EXPECT_TRUE(fs::exists(other / "Brisvane.exe"));
     EXPECT_EQ(RunTool({copy.string(), "/S"}).lines.back(), "Error=no installation given (_?=DIR)");
 
     // The directory has a blank in it: the unquoted "_?=" arrives in two pieces.
     const Outcome removed = RunTool({copy.string(), "/S", "-adminact=false", "-authorizationact=false", "-console=show",
-                                 "_?=" + (scratch_ / "My").string(), "Apps/Tessaly"});
+                                     "_?=" + (scratch_ / "My").string(), "Apps/Tessaly"});
     EXPECT_EQ(removed.exitCode, 0) << removed.Text();
     EXPECT_EQ(removed.lines.back(), "State=Success");
     EXPECT_EQ(FilesBelow(dir_), (std::set<std::string>{"set.ini", "data/saved-by-user.txt"}));

@@ -114,8 +114,11 @@ TEST_F(DemoServerTest, RedirectsToThePackageUnderItsDigestAndServesHeadAndRanges
         std::string range;
         size_t from;
         size_t length;
-    } ranges[] = {{"bytes=0-0", 0, 1}, {"bytes=1000-1999", 1000, 1000}, {"bytes=299000-", 299000, 1000},
-                  {"bytes=-10", 299990, 10}, {"bytes=299999-400000", 299999, 1}};
+    } ranges[] = {{"bytes=0-0", 0, 1},
+                  {"bytes=1000-1999", 1000, 1000},
+                  {"bytes=299000-", 299000, 1000},
+                  {"bytes=-10", 299990, 10},
+                  {"bytes=299999-400000", 299999, 1}};
     for (const auto& r : ranges) {
         const Reply part = Ask(port_, "GET", packagePath_, "Range: " + r.range + "\r\n");
         EXPECT_EQ(part.status, 206) << r.range;
@@ -179,8 +182,9 @@ TEST_F(DemoServerTest, SurvivesClientsThatLeaveMidBodyAndAHundredAtOnce)
     for (int i = 0; i < 100; ++i) {
         clients.push_back(std::async(std::launch::async, [this, i] {
             const size_t from = static_cast<size_t>(i) * 40000;
-            const Reply part = Ask(port_, "GET", packagePath_,
-                                   "Range: bytes=" + std::to_string(from) + "-" + std::to_string(from + 39999) + "\r\n");
+            const Reply part =
+                Ask(port_, "GET", packagePath_,
+                    "Range: bytes=" + std::to_string(from) + "-" + std::to_string(from + 39999) + "\r\n");
             return part.status == 206 && part.body == content_.substr(from, 40000);
         }));
     }

@@ -15,7 +15,6 @@
 #include "uilib/SkinResources.h"
 #include "utils/StringUtils.h"
 
-
 int main(int argc, char** argv)
 {
     auto opened = platform::WindowSystem::Open();
@@ -32,15 +31,16 @@ int main(int argc, char** argv)
     CWindowInstallation installation(InstallerConfig::Instance(), previous);
     CMainWnd main(system, installation.Services());
     main.SetQuitOnDestroy(true);
-    if (main.Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull()) return 1;
+    if (main.Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull())
+        return 1;
     main.CenterWindow();
     main.ShowWindow(true, true);
     if (argc > 1) {
         const std::wstring box = Utils::MultiByteToWide(argv[1], Utils::CP_UTF8);
         std::optional<std::wstring> text;
         if (argc > 2) text = Utils::MultiByteToWide(argv[2], Utils::CP_UTF8);
-        const int result = CMessageBoxWnd::ShowMessageBox(system, main.GetHWND(), SkinDescriptor::ForMarkup(box),
-                                                          text, std::wstring(L"温馨提示"));
+        const int result = CMessageBoxWnd::ShowMessageBox(system, main.GetHWND(), SkinDescriptor::ForMarkup(box), text,
+                                                          std::wstring(L"温馨提示"));
         std::printf("result %d\n", result);
         std::fflush(stdout);
     }

@@ -40,7 +40,8 @@ protected:
         services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
         services.freeBytes = [this](const std::wstring&) { return freeBytes; };
         services.isProcessRunning = [this](std::wstring_view name) { return name == running; };
-        services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop, bool quick) {
+        services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop,
+                                            bool quick) {
             started.push_back(Installation{d, desktop, quick});
         };
         services.showMessageBox = [this](platform::WindowHandle, const std::wstring& markup,
@@ -78,10 +79,7 @@ protected:
         Input().MouseMove(window->GetHWND(), at);
         Input().Click(window->GetHWND(), at);
     }
-    void TickTreaty(bool ticked)
-    {
-        static_cast<SkinUI::COptionUI*>(Find(L"treatyCb"))->SetSelected(ticked);
-    }
+    void TickTreaty(bool ticked) { static_cast<SkinUI::COptionUI*>(Find(L"treatyCb"))->SetSelected(ticked); }
     void Event(int32_t code, double value = 0, const wchar_t* text = L"")
     {
         window->EventPoster()(code, value, text);
@@ -157,7 +155,7 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
     struct Case {
         const wchar_t* typed;
         uint64_t freeBytes;
-        std::string box;      // empty: no message
+        std::string box; // empty: no message
         bool installs;
     };
     const uint64_t gb = 1073741824ull;
@@ -311,8 +309,14 @@ TEST_F(MainWndTest, AnEarlierInstallationIsUpdatedOpenedOrLeftAsTheUserAnswers)
         {"closed", false, L"", {CMessageBoxWnd::kOtherClick}, {tip}, false, false, true},
         {"product running", false, L"Brisvane.exe", {}, {productRunning}, false, false, true},
         {"InsNew", true, L"Brisvane.exe", {}, {}, true, false, false},
-        {"uninstaller copy running", false, L"Tessaly_un_tsy.exe", {CMessageBoxWnd::kOk}, {tip, productRunning}, false,
-         false, true},
+        {"uninstaller copy running",
+         false,
+         L"Tessaly_un_tsy.exe",
+         {CMessageBoxWnd::kOk},
+         {tip, productRunning},
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

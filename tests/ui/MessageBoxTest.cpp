@@ -73,11 +73,16 @@ TEST_F(MessageBoxTest, EachButtonGivesItsResultAndTheOwnerIsDisabledMeanwhile)
         int expected;
     };
     const Case cases[] = {
-        {L"exitTipWnd.xml", L"okBtn", 0},          {L"exitTipWnd.xml", L"cancelBtn", 1},
-        {L"exitTipWnd.xml", L"closebtn", 2},       {L"InstalledPathTipWnd.xml", L"okBtn", 0},
-        {L"InstalledPathTipWnd.xml", L"cancelBtn", 1}, {L"InstalledPathTipWnd.xml", L"closebtn", 2},
-        {L"NetworkTipWnd.xml", L"okBtn", 0},       {L"NetworkTipWnd.xml", L"cancelBtn", 1},
-        {L"MessageBox1Wnd.xml", L"closebtn", 2},   {L"MessageBox2Wnd.xml", L"closebtn", 2},
+        {L"exitTipWnd.xml", L"okBtn", 0},
+        {L"exitTipWnd.xml", L"cancelBtn", 1},
+        {L"exitTipWnd.xml", L"closebtn", 2},
+        {L"InstalledPathTipWnd.xml", L"okBtn", 0},
+        {L"InstalledPathTipWnd.xml", L"cancelBtn", 1},
+        {L"InstalledPathTipWnd.xml", L"closebtn", 2},
+        {L"NetworkTipWnd.xml", L"okBtn", 0},
+        {L"NetworkTipWnd.xml", L"cancelBtn", 1},
+        {L"MessageBox1Wnd.xml", L"closebtn", 2},
+        {L"MessageBox2Wnd.xml", L"closebtn", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.skin, c.skin + std::wcslen(c.skin)) + " " +
@@ -98,8 +103,7 @@ TEST_F(MessageBoxTest, EachButtonGivesItsResultAndTheOwnerIsDisabledMeanwhile)
 TEST_F(MessageBoxTest, ABoxEndedWithoutAClickAnswersCancel)
 {
     const std::function<void(CMessageBoxWnd&)> endings[] = {
-        [&](CMessageBoxWnd& box) { Input().CloseRequest(box.GetHWND()); },
-        [&](CMessageBoxWnd& box) { box.Close(0); },
+        [&](CMessageBoxWnd& box) { Input().CloseRequest(box.GetHWND()); }, [&](CMessageBoxWnd& box) { box.Close(0); },
         [&](CMessageBoxWnd&) { owner.reset(); }, // the owned box goes with its owner
     };
     for (size_t i = 0; i < std::size(endings); ++i) {
@@ -153,7 +157,8 @@ TEST_F(MessageBoxTest, TextAndCaptionReplaceThePlaceholdersOnlyWhenGiven)
     {
         // A tip window has no labels to fill; what is given is ignored and the fixed text stays.
         CMessageBoxWnd box(System(), SkinDescriptor::ForMarkup(L"ExitTipWnd.xml"));
-        const int result = RunBox(box, [&](CMessageBoxWnd& shown) { ClickOn(shown, L"okBtn"); }, L"ignored", L"ignored");
+        const int result = RunBox(
+            box, [&](CMessageBoxWnd& shown) { ClickOn(shown, L"okBtn"); }, L"ignored", L"ignored");
         EXPECT_EQ(result, CMessageBoxWnd::kOk);
     }
 }

@@ -29,7 +29,8 @@ public:
     void HandleEvent(SkinUI::UIEvent& event) override
     {
         CSequenceLabelUI::HandleEvent(event);
-        if (event.Type == SkinUI::UIEVENT_TIMER) g_shown.push_back(Utils::WideToMultiByte(GetBkImage(), Utils::CP_UTF8));
+        if (event.Type == SkinUI::UIEVENT_TIMER)
+            g_shown.push_back(Utils::WideToMultiByte(GetBkImage(), Utils::CP_UTF8));
     }
 };
 
@@ -49,7 +50,7 @@ protected:
     std::unique_ptr<AnimatedWindow> OpenWindow(const std::wstring& body)
     {
         auto window = std::make_unique<AnimatedWindow>(System(), L"<Window size=\"300,200\"><VerticalLayout>" + body +
-                                                                      L"</VerticalLayout></Window>");
+                                                                     L"</VerticalLayout></Window>");
         EXPECT_FALSE(window->Open().IsNull());
         Pump();
         return window;
@@ -85,7 +86,8 @@ TEST_F(SequenceControlsTest, TheBuilderCallbackMakesBothTagsInAnyCaseAndNothingE
 
 TEST_F(SequenceControlsTest, AttributesSetTheAnimationAndTheRestGoToTheBaseClass)
 {
-    auto window = OpenWindow(LR"(<SequenceLabel name="l" sequencebkimage="a\%.3d.png" SEQUENCECOUNT="25" SequenceSpan="40"
+    auto window =
+        OpenWindow(LR"(<SequenceLabel name="l" sequencebkimage="a\%.3d.png" SEQUENCECOUNT="25" SequenceSpan="40"
         sequenceloop="FALSE" sequenceround="no" autostart="False" text="t" bkcolor="#FF112233"/>
       <SequenceLabel name="m" SequenceBkImage="ignored" sequenceloop="false" sequenceround="false"/>)");
     auto* l = static_cast<CSequenceLabelUI*>(window->Find(L"l"));
@@ -115,7 +117,10 @@ TEST_F(SequenceControlsTest, TheFourFrameOrdersAndASingleFrame)
     const Case cases[] = {
         {L"sequenceloop=\"true\" sequenceround=\"false\"", 4, {"f0", "f1", "f2", "f3", "f0", "f1", "f2"}, false},
         {L"sequenceloop=\"false\" sequenceround=\"false\"", 4, {"f0", "f1", "f2", "f3", "f3"}, true},
-        {L"sequenceloop=\"true\" sequenceround=\"true\"", 4, {"f0", "f1", "f2", "f3", "f2", "f1", "f0", "f1", "f2"}, false},
+        {L"sequenceloop=\"true\" sequenceround=\"true\"",
+         4,
+         {"f0", "f1", "f2", "f3", "f2", "f1", "f0", "f1", "f2"},
+         false},
         {L"sequenceloop=\"false\" sequenceround=\"true\"", 4, {"f0", "f1", "f2", "f3", "f2", "f1", "f1"}, true},
         {L"sequenceloop=\"true\" sequenceround=\"false\"", 1, {"f0", "f0", "f0", "f0"}, false},
     };

@@ -53,7 +53,8 @@ TEST(SequenceFrames, RestartGoesBackToTheFirstFrame)
 TEST(SequenceFrames, PatternWithOneIntegerConversionIsFormatted)
 {
     using SkinUI::FormatFrameName;
-    EXPECT_EQ(FormatFrameName(L"res\\mainWnd\\installBtnAnimate\\%.3d.png", 7), L"res\\mainWnd\\installBtnAnimate\\007.png");
+    EXPECT_EQ(FormatFrameName(L"res\\mainWnd\\installBtnAnimate\\%.3d.png", 7),
+              L"res\\mainWnd\\installBtnAnimate\\007.png");
     EXPECT_EQ(FormatFrameName(L"f%03i_100%%.png", 24), L"f024_100%.png");
     // Anything else would read arguments that are not there: used as a plain name.
     for (const wchar_t* plain : {L"a%s.png", L"%d%d.png", L"a.png", L"%*d.png", L"%ld.png", L"%", L"%.3d%n", L"%%.png"})

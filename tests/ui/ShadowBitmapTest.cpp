@@ -32,15 +32,14 @@ TEST(ShadowBitmap, SkinShadowOfASquareWindow)
         int x, y;
         uint32_t alpha;
     } cases[] = {
-        {0, 0, 0},   // 14.1 from the nearest stamp: beyond the kernel
-        {10, 0, 1},  // 10 above the top edge
-        {20, 4, 9},  // 6 above it
-        {4, 4, 4},   // sqrt(72) from the corner stamp
-        {4, 20, 9},  // 6 left of the left edge
+        {0, 0, 0},    // 14.1 from the nearest stamp: beyond the kernel
+        {10, 0, 1},   // 10 above the top edge
+        {20, 4, 9},   // 6 above it
+        {4, 4, 4},    // sqrt(72) from the corner stamp
+        {4, 20, 9},   // 6 left of the left edge
         {45, 20, 12}, // 4 right of the right edge: the offset pushes the shadow right
         {20, 35, 12}, // 4 below the bottom edge
-        {20, 41, 1},
-        {51, 41, 0},
+        {20, 41, 1},  {51, 41, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(bitmap.At(c.x, c.y), SkinPixel(c.alpha)) << c.x << "," << c.y;
 
@@ -72,7 +71,8 @@ TEST(ShadowBitmap, EdgeCasesStayInsideTheBitmap)
     // lies under the window (offset 5, 5) and whose lower right carries the shadow.
     ShadowParameters defaults;
     defaults.color = 0x000000;
-    const ShadowBitmap flat = ComputeShadowBitmap(20, 20, OutlineSpans(20, 20, RoundRectRegion(20, 20, 0, 0)), defaults);
+    const ShadowBitmap flat =
+        ComputeShadowBitmap(20, 20, OutlineSpans(20, 20, RoundRectRegion(20, 20, 0, 0)), defaults);
     ASSERT_EQ(flat.width, 20);
     ASSERT_EQ(flat.height, 20);
     EXPECT_EQ(flat.At(0, 0), 0u);
@@ -80,8 +80,8 @@ TEST(ShadowBitmap, EdgeCasesStayInsideTheBitmap)
     EXPECT_GT(flat.At(17, 17) >> 24, 0u);
 
     // A window without a region has no outline, hence an empty shadow.
-    const ShadowBitmap none = ComputeShadowBitmap(30, 30, OutlineSpans(30, 30, [](int, int) { return false; }),
-                                                  SkinShadow());
+    const ShadowBitmap none =
+        ComputeShadowBitmap(30, 30, OutlineSpans(30, 30, [](int, int) { return false; }), SkinShadow());
     ASSERT_EQ(none.width, 42);
     for (uint32_t pixel : none.pixels) ASSERT_EQ(pixel, 0u);
 

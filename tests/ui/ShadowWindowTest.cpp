@@ -39,10 +39,7 @@ public:
     ~FakeLayeredWindow() override { --g_log.alive; }
     void Show() override { g_log.calls.push_back("show"); }
     void Hide() override { g_log.calls.push_back("hide"); }
-    void Move(int x, int y) override
-    {
-        g_log.calls.push_back("move " + std::to_string(x) + "," + std::to_string(y));
-    }
+    void Move(int x, int y) override { g_log.calls.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
     bool Update(const Rect& rect, const platform::PixelImage& pixels) override
     {
         g_log.calls.push_back("update");
@@ -56,10 +53,11 @@ class ShadowWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        CWindowShadow::SetupClass([](platform::WindowSystem&, WindowHandle) -> std::unique_ptr<platform::LayeredWindow> {
-            if (g_log.refuse) return nullptr;
-            return std::make_unique<FakeLayeredWindow>();
-        });
+        CWindowShadow::SetupClass(
+            [](platform::WindowSystem&, WindowHandle) -> std::unique_ptr<platform::LayeredWindow> {
+                if (g_log.refuse) return nullptr;
+                return std::make_unique<FakeLayeredWindow>();
+            });
     }
     void SetUp() override
     {
@@ -248,8 +246,8 @@ std::string WriteNineGridImage()
         for (int column = 0; column < 3; ++column)
             canvas.FillRect(Rect{column * 4, row * 4, column * 4 + 4, row * 4 + 4},
                             0xFF000000u | static_cast<uint32_t>(row * 3 + column + 1) * 0x101010u);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("shadow-image-" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("shadow-image-" + std::to_string(::getpid()) + ".png")).string();
     EXPECT_TRUE(canvas.WritePng(path));
     return path;
 }
@@ -274,12 +272,12 @@ TEST_F(ShadowWindowTest, ImageModeStretchesTheImageAroundTheWindowWithTheCentreL
     const platform::PixelImage pixels = shadow.Render(100, 50, {});
     ASSERT_EQ(pixels.width, 106);
     ASSERT_EQ(pixels.height, 56);
-    EXPECT_EQ(pixels.At(0, 0), 0xFF101010u);     // top-left corner cell, unscaled
-    EXPECT_EQ(pixels.At(105, 55), 0xFF909090u);  // bottom-right corner cell
-    EXPECT_EQ(pixels.At(50, 1), 0xFF202020u);    // top edge
-    EXPECT_EQ(pixels.At(50, 28), 0u);            // under the window: nothing
-    EXPECT_EQ(pixels.At(4, 28), 0u);             // the centre begins 4 pixels in
-    EXPECT_EQ(pixels.At(3, 28), 0xFF404040u);    // left edge
+    EXPECT_EQ(pixels.At(0, 0), 0xFF101010u);    // top-left corner cell, unscaled
+    EXPECT_EQ(pixels.At(105, 55), 0xFF909090u); // bottom-right corner cell
+    EXPECT_EQ(pixels.At(50, 1), 0xFF202020u);   // top edge
+    EXPECT_EQ(pixels.At(50, 28), 0u);           // under the window: nothing
+    EXPECT_EQ(pixels.At(4, 28), 0u);            // the centre begins 4 pixels in
+    EXPECT_EQ(pixels.At(3, 28), 0xFF404040u);   // left edge
 
     const WindowHandle window = h.Create(Rect{100, 100, 200, 150});
     h.Pump();

@@ -36,8 +36,8 @@ protected:
 
 TEST_F(SkinFrameTest, OnlyShowShadowTrueInAnyCaseConfiguresTheShadow)
 {
-    const std::wstring shadow =
-        L"shadowsize=\"6\" shadowsharpness=\"10\" shadowdarkness=\"20\" shadowposition=\"1,1\" shadowcolor=\"#26003B76\"";
+    const std::wstring shadow = L"shadowsize=\"6\" shadowsharpness=\"10\" shadowdarkness=\"20\" shadowposition=\"1,1\" "
+                                L"shadowcolor=\"#26003B76\"";
     struct Case {
         const wchar_t* show;
         bool configured;

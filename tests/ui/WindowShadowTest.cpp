@@ -21,9 +21,12 @@ WindowAttributeLookup Attributes(const std::map<std::wstring, std::wstring, std:
 TEST(WindowShadow, SkinAttributesConfigureTheShadow)
 {
     CWindowShadow shadow;
-    ASSERT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"TRUE"}, {L"shadowsize", L"6"},
-                                                     {L"shadowsharpness", L"10"}, {L"shadowdarkness", L"20"},
-                                                     {L"shadowposition", L"1,1"}, {L"shadowcolor", L"#26003B76"}})));
+    ASSERT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"TRUE"},
+                                                    {L"shadowsize", L"6"},
+                                                    {L"shadowsharpness", L"10"},
+                                                    {L"shadowdarkness", L"20"},
+                                                    {L"shadowposition", L"1,1"},
+                                                    {L"shadowcolor", L"#26003B76"}})));
     EXPECT_EQ(shadow.GetParameters(), (ShadowParameters{6, 10, 20, 1, 1, 0x26003B76}));
     // 12 pixels wider and higher, 5 up and left of the window.
     EXPECT_EQ(shadow.Origin(), std::make_pair(-5, -5));
@@ -39,9 +42,12 @@ TEST(WindowShadow, OnlyTrueEnablesAndBadValuesKeepTheDefaults)
     EXPECT_EQ(shadow.GetParameters().size, 0);
     EXPECT_FALSE(ConfigureShadow(shadow, Attributes({})));
 
-    EXPECT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"true"}, {L"shadowsize", L"21"},
-                                                    {L"shadowsharpness", L"-1"}, {L"shadowdarkness", L"256"},
-                                                    {L"shadowposition", L"1"}, {L"shadowcolor", L"#"}})));
+    EXPECT_TRUE(ConfigureShadow(shadow, Attributes({{L"showshadow", L"true"},
+                                                    {L"shadowsize", L"21"},
+                                                    {L"shadowsharpness", L"-1"},
+                                                    {L"shadowdarkness", L"256"},
+                                                    {L"shadowposition", L"1"},
+                                                    {L"shadowcolor", L"#"}})));
     EXPECT_EQ(shadow.GetParameters(), ShadowParameters{}) << "every value refused, the defaults stay";
     EXPECT_FALSE(shadow.SetPosition(0, 21));
     EXPECT_TRUE(shadow.SetPosition(-20, 20));

@@ -75,8 +75,14 @@ struct Step {
     int key = 0;                // a key press
     KeyModifiers modifiers{};
 };
-Step Type(const char* text) { return Step{text}; }
-Step Key(int key, bool shift = false, bool control = false) { return Step{nullptr, key, KeyModifiers{shift, control, false}}; }
+Step Type(const char* text)
+{
+    return Step{text};
+}
+Step Key(int key, bool shift = false, bool control = false)
+{
+    return Step{nullptr, key, KeyModifiers{shift, control, false}};
+}
 
 std::wstring EditMarkup(const std::wstring& attributes)
 {
@@ -101,8 +107,11 @@ TEST_F(ControlEventsTest, TheEditorFollowsTheKeysAndTheBoxRules)
         {"shift+home selects", L"", {Type("abcd"), Key(VK_HOME, true), Type("Z")}, L"Z", 1},
         {"shift+end then delete", L"", {Type("abc"), Key(VK_HOME), Key(VK_END, true), Key(VK_DELETE)}, L"", 0},
         {"ctrl+a replaces", L"", {Type("abc"), Key('A', false, true), Type("q")}, L"q", 1},
-        {"copy and paste", L"",
-         {Type("ab"), Key('A', false, true), Key('C', false, true), Key(VK_END), Key('V', false, true)}, L"abab", 4},
+        {"copy and paste",
+         L"",
+         {Type("ab"), Key('A', false, true), Key('C', false, true), Key(VK_END), Key('V', false, true)},
+         L"abab",
+         4},
         {"maximum length", L"maxchar=\"3\"", {Type("abcdef")}, L"abc", 3},
         {"number only", L"numberonly=\"true\"", {Type("a1b2")}, L"12", 2},
         {"read only", L"readonly=\"true\" text=\"xy\"", {Type("abc"), Key(VK_BACK)}, L"xy", 2},
@@ -116,10 +125,8 @@ TEST_F(ControlEventsTest, TheEditorFollowsTheKeysAndTheBoxRules)
         auto* edit = static_cast<SkinUI::CEditUI*>(window->Find(L"e"));
         ASSERT_NE(edit->GetEditWindow(), nullptr);
         for (const Step& step : c.steps) {
-            if (step.text)
-                Input().Text(w, step.text);
-            else
-                Input().KeyPress(w, step.key, step.modifiers);
+            if (step.text) Input().Text(w, step.text);
+            else Input().KeyPress(w, step.key, step.modifiers);
             Pump();
         }
         EXPECT_EQ(edit->GetText(), c.text);

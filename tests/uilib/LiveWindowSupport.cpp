@@ -10,8 +10,7 @@ namespace SkinUITest {
 std::string Describe(const SkinUI::NotifyMsg& msg)
 {
     const std::wstring name = msg.pSender ? msg.pSender->GetName() : std::wstring(L"-");
-    return Utils::WideToMultiByte(msg.sType + L" " + (name.empty() ? L"-" : name) + L" " +
-                                      std::to_wstring(msg.wParam),
+    return Utils::WideToMultiByte(msg.sType + L" " + (name.empty() ? L"-" : name) + L" " + std::to_wstring(msg.wParam),
                                   Utils::CP_UTF8);
 }
 

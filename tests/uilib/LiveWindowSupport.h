@@ -21,7 +21,10 @@ std::string Describe(const SkinUI::NotifyMsg& msg);
 class MarkupWindow : public SkinUI::WindowImplBase {
 public:
     MarkupWindow(platform::WindowSystem& system, std::wstring markup)
-        : WindowImplBase(system), m_markup(std::move(markup)) {}
+        : WindowImplBase(system),
+          m_markup(std::move(markup))
+    {
+    }
     ~MarkupWindow() override { DestroyNativeWindow(); }
 
     std::wstring_view GetWindowClassName() const override { return L"TestWindow"; }

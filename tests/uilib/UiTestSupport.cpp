@@ -84,10 +84,8 @@ std::vector<uint8_t> MakeArchive(const std::vector<std::pair<std::string, std::s
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "C.UTF-8");
     archive* writer = archive_write_new();
-    if (format == SkinUI::SkinArchive::Format::SevenZip)
-        archive_write_set_format_7zip(writer);
-    else
-        archive_write_set_format_zip(writer);
+    if (format == SkinUI::SkinArchive::Format::SevenZip) archive_write_set_format_7zip(writer);
+    else archive_write_set_format_zip(writer);
     archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
     for (const auto& [name, bytes] : entries) {
         archive_entry* entry = archive_entry_new();

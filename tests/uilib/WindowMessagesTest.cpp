@@ -25,8 +25,7 @@ using namespace platform;
 using SkinUI::CControlUI;
 using SkinUI::UIEvent;
 
-const wchar_t* const kMarkup =
-    LR"(<Window size="300,200" caption="0,0,0,30" sizebox="4,4,4,4">
+const wchar_t* const kMarkup = LR"(<Window size="300,200" caption="0,0,0,30" sizebox="4,4,4,4">
   <VerticalLayout name="root" bkcolor="#FFFFFFFF">
     <HorizontalLayout height="30">
       <Label name="title" text="T" width="100"/>
@@ -83,7 +82,8 @@ TEST_F(WindowMessagesTest, EachInputKindReachesTheControlUnderThePointerOrWithTh
              in.MouseButton(w, MouseButton::Left, true, p, 2);
          },
          SkinUI::UIEVENT_DBLCLICK},
-        {"right press", [](SyntheticInput& in, WindowHandle w, Point p) { in.MouseButton(w, MouseButton::Right, true, p); },
+        {"right press",
+         [](SyntheticInput& in, WindowHandle w, Point p) { in.MouseButton(w, MouseButton::Right, true, p); },
          SkinUI::UIEVENT_RBUTTONDOWN},
         {"right release",
          [](SyntheticInput& in, WindowHandle w, Point p) {
@@ -100,7 +100,10 @@ TEST_F(WindowMessagesTest, EachInputKindReachesTheControlUnderThePointerOrWithTh
         {"key down", [](SyntheticInput& in, WindowHandle w, Point) { in.Key(w, 'K', true); }, SkinUI::UIEVENT_KEYDOWN},
         {"key up", [](SyntheticInput& in, WindowHandle w, Point) { in.KeyPress(w, 'K'); }, SkinUI::UIEVENT_KEYUP},
         {"text", [](SyntheticInput& in, WindowHandle w, Point) { in.Text(w, "q"); }, SkinUI::UIEVENT_CHAR},
-        {"alt key", [](SyntheticInput& in, WindowHandle w, Point) { in.KeyPress(w, 'X', KeyModifiers{false, false, true}); },
+        {"alt key",
+         [](SyntheticInput& in, WindowHandle w, Point) {
+             in.KeyPress(w, 'X', KeyModifiers{false, false, true});
+         },
          SkinUI::UIEVENT_SYSKEY},
     };
     for (const Case& c : cases) {
@@ -124,9 +127,9 @@ TEST_F(WindowMessagesTest, HoverPressAndClickFollowThePointer)
     Input().MouseMove(w, window->Centre(L"b"));
     Pump();
     Click(*window, L"a");
-    EXPECT_EQ(window->notes, (std::vector<std::string>{"windowinit root 0", "mouseenter a 0", "mouseleave a 0",
-                                                       "mouseenter b 0", "mouseleave b 0", "mouseenter a 0",
-                                                       "setfocus a 0", "click a 0"}));
+    EXPECT_EQ(window->notes,
+              (std::vector<std::string>{"windowinit root 0", "mouseenter a 0", "mouseleave a 0", "mouseenter b 0",
+                                        "mouseleave b 0", "mouseenter a 0", "setfocus a 0", "click a 0"}));
     // The pointer leaving the window ends the hover.
     Input().MouseLeave(w);
     Pump();
@@ -406,7 +409,8 @@ TEST_F(WindowMessagesTest, WorkerEventsReachTheMainWindowWhileAModalBoxIsOpen)
 
 TEST_F(WindowMessagesTest, EscapeAndTheCloseButtonCloseWithResultOne)
 {
-    const wchar_t* markup = LR"(<Window size="200,100"><HorizontalLayout><Button name="closebtn"/></HorizontalLayout></Window>)";
+    const wchar_t* markup =
+        LR"(<Window size="200,100"><HorizontalLayout><Button name="closebtn"/></HorizontalLayout></Window>)";
     for (bool useButton : {false, true}) {
         auto window = std::make_unique<MarkupWindow>(System(), markup);
         ASSERT_FALSE(window->Open().IsNull());
@@ -487,12 +491,13 @@ TEST_F(WindowMessagesTest, TheFrameHitTestFollowsCaptionAndSizeBox)
     const Point title = window->Centre(L"title");
     const Point capbtn = window->Centre(L"capbtn");
     const std::vector<Case> cases = {
-        {{1, 1}, HTTOPLEFT},       {{150, 1}, HTTOP},        {{298, 1}, HTTOPRIGHT}, {{1, 100}, HTLEFT},
-        {{298, 100}, HTRIGHT},     {{1, 198}, HTBOTTOMLEFT}, {{150, 198}, HTBOTTOM}, {{298, 198}, HTBOTTOMRIGHT},
-        {title, HTCAPTION},        {capbtn, HTCLIENT},       {{150, 100}, HTCLIENT},
+        {{1, 1}, HTTOPLEFT},   {{150, 1}, HTTOP},        {{298, 1}, HTTOPRIGHT}, {{1, 100}, HTLEFT},
+        {{298, 100}, HTRIGHT}, {{1, 198}, HTBOTTOMLEFT}, {{150, 198}, HTBOTTOM}, {{298, 198}, HTBOTTOMRIGHT},
+        {title, HTCAPTION},    {capbtn, HTCLIENT},       {{150, 100}, HTCLIENT},
     };
     for (const Case& c : cases) {
-        const LResult hit = window->SendMessage(WM_NCHITTEST, 0, MakeLParam(frame.left + c.client.x, frame.top + c.client.y));
+        const LResult hit =
+            window->SendMessage(WM_NCHITTEST, 0, MakeLParam(frame.left + c.client.x, frame.top + c.client.y));
         EXPECT_EQ(hit, c.expected) << c.client.x << "," << c.client.y;
     }
 }

@@ -28,7 +28,7 @@ TEST(Accounts, SomebodyIsAtTheConsole)
 
 utmpx Record(short type, const char* user, const char* line)
 {
-    utmpx record {};
+    utmpx record{};
     record.ut_type = type;
     std::strncpy(record.ut_user, user, sizeof record.ut_user);
     std::strncpy(record.ut_line, line, sizeof record.ut_line);

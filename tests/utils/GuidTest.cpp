@@ -14,7 +14,8 @@ bool LooksLikeVersion4(const std::wstring& text)
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         const bool lowerField = i >= 12 && i < 16;
-        const bool digit = (c >= L'0' && c <= L'9') || (lowerField ? (c >= L'a' && c <= L'f') : (c >= L'A' && c <= L'F'));
+        const bool digit =
+            (c >= L'0' && c <= L'9') || (lowerField ? (c >= L'a' && c <= L'f') : (c >= L'A' && c <= L'F'));
         if (!digit) return false;
     }
     return text[12] == L'4' && std::wstring_view(L"89AB").find(text[16]) != std::wstring_view::npos;

@@ -18,12 +18,9 @@ TEST(HardDiskManager, OneGibibyteIsTheThreshold)
         uint64_t available;
         bool accepted;
     };
-    const Case cases[] = {{0, false},
-                          {1063004405, false}, // 0.99 GB
-                          {1073741823, false},
-                          {1073741824, true}, // exactly 1 GiB
-                          {1073741825, true},
-                          {8ull << 40, true}};
+    const Case cases[] = {{0, false},          {1063004405, false}, // 0.99 GB
+                          {1073741823, false}, {1073741824, true},  // exactly 1 GiB
+                          {1073741825, true},  {8ull << 40, true}};
     for (const Case& c : cases) {
         Utils::HardDiskManager disk(FixedSpace(c.available));
         EXPECT_EQ(Utils::HasRoomForInstallation(disk, L"/opt/Tessaly"), c.accepted) << c.available;

@@ -79,7 +79,8 @@ TEST_F(LogFileTest, RotationKeepsTheLastRunsAndStartsTheFileAfresh)
     EXPECT_EQ(ReadFile(scratch_ / "setup.log.4"), "run 3\n");
     EXPECT_FALSE(fs::exists(scratch_ / "setup.log.5"));
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(scratch_.Path())) files += entry.path().filename().string().starts_with("setup.log");
+    for (const auto& entry : fs::directory_iterator(scratch_.Path()))
+        files += entry.path().filename().string().starts_with("setup.log");
     EXPECT_EQ(files, 5);
 
     // A gap in the numbers (a file removed by hand) is passed over.

@@ -17,13 +17,18 @@ namespace {
 std::wstring Line(std::wstring_view message, uint32_t pid, uint32_t tid, int ms, int line,
                   std::initializer_list<Utils::FormatArg> extra = {})
 {
-    std::vector<Utils::FormatArg> args{pid, tid, 2024, 3, 5, 9, 7, 2, ms, std::wstring_view(L"CurlClient::Start"), line};
+    std::vector<Utils::FormatArg> args{pid, tid, 2024, 3, 5, 9, 7, 2, ms, std::wstring_view(L"CurlClient::Start"),
+                                       line};
     args.insert(args.end(), extra.begin(), extra.end());
     // FormatWide takes an initializer list; build the call for up to two extras.
     const auto format = MakeLogLineFormat(message);
     switch (extra.size()) {
-    case 0: return FormatWide(format, {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9], args[10]});
-    case 2: return FormatWide(format, {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9], args[10], args[11], args[12]});
+    case 0:
+        return FormatWide(format, {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
+                                   args[9], args[10]});
+    case 2:
+        return FormatWide(format, {args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7], args[8],
+                                   args[9], args[10], args[11], args[12]});
     default: return L"unsupported";
     }
 }
@@ -31,7 +36,10 @@ std::wstring Line(std::wstring_view message, uint32_t pid, uint32_t tid, int ms,
 struct Probe {
     static void Write() { LOG_LINE(L"start download"); }
     template <typename T>
-    static void Templated(T value) { LOG_LINE(L"value=%d", value); }
+    static void Templated(T value)
+    {
+        LOG_LINE(L"value=%d", value);
+    }
     static void FromLambda()
     {
         auto inner = [] { LOG_LINE(L"inside"); };
@@ -68,8 +76,11 @@ TEST(LogStatement, WritesOneWholeUtf8LineToStandardError)
     const std::string text = capture.Text();
 
     const std::string pid = std::to_string(platform::CurrentProcessId());
-    const std::regex first("<P0*" + pid + R"(><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(\{anonymous\}::Probe::Write\)<\d{4}>: start download\r\n)");
-    const std::regex second(R"(\(LogStatement_WritesOneWholeUtf8LineToStandardError_Test::TestBody\)<\d{4}>: 文件 名字 -3 5000000000 0\.500000\r\n$)");
+    const std::regex first(
+        "<P0*" + pid +
+        R"(><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(\{anonymous\}::Probe::Write\)<\d{4}>: start download\r\n)");
+    const std::regex second(
+        R"(\(LogStatement_WritesOneWholeUtf8LineToStandardError_Test::TestBody\)<\d{4}>: 文件 名字 -3 5000000000 0\.500000\r\n$)");
     EXPECT_TRUE(std::regex_search(text, first)) << text;
     EXPECT_TRUE(std::regex_search(text, second)) << text;
 }
@@ -99,21 +110,22 @@ TEST_P(QualifiedFunctionNameTest, DropsReturnTypeParametersAndQualifiers)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QualifiedFunctionNameTest,
-    testing::Values(
-        NameCase{"int CurlClient::Start()", L"CurlClient::Start"},
-        NameCase{"static unsigned int CMTCurlDownloader::downloadThreadFun(void*)", L"CMTCurlDownloader::downloadThreadFun"},
-        NameCase{"void Utils::Thread::CallBack()", L"Utils::Thread::CallBack"},
-        NameCase{"void Download::CCurlDownloader::dlThreadFun()", L"CCurlDownloader::dlThreadFun"},
-        NameCase{"int Install::CInstaller::ParseLine(std::wstring_view)", L"CInstaller::ParseLine"},
-        NameCase{"void Download::Curl::Something()", L"Curl::Something"},
-        NameCase{"Utils::Thread::Thread(void*, std::wstring, Entry)", L"Utils::Thread::Thread"},
-        NameCase{"virtual void SkinUI::CControlUI::SetAttribute(const wchar_t*, const wchar_t*) const", L"SkinUI::CControlUI::SetAttribute"},
-        NameCase{"std::vector<std::pair<int, int> > Foo::Bar(std::map<int, int>) &&", L"Foo::Bar"},
-        NameCase{"void Foo::Run(T) [with T = long int]", L"Foo::Run"},
-        NameCase{"CDownloadInstaller::Start()::<lambda(int, double, const wchar_t*)>", L"CDownloadInstaller::Start::<lambda(int, double, const wchar_t*)>"},
-        NameCase{"bool Foo::operator()(int) const", L"Foo::operator()"},
-        NameCase{"main", L"main"},
-        NameCase{"", L""}));
+    testing::Values(NameCase{"int CurlClient::Start()", L"CurlClient::Start"},
+                    NameCase{"static unsigned int CMTCurlDownloader::downloadThreadFun(void*)",
+                             L"CMTCurlDownloader::downloadThreadFun"},
+                    NameCase{"void Utils::Thread::CallBack()", L"Utils::Thread::CallBack"},
+                    NameCase{"void Download::CCurlDownloader::dlThreadFun()", L"CCurlDownloader::dlThreadFun"},
+                    NameCase{"int Install::CInstaller::ParseLine(std::wstring_view)", L"CInstaller::ParseLine"},
+                    NameCase{"void Download::Curl::Something()", L"Curl::Something"},
+                    NameCase{"Utils::Thread::Thread(void*, std::wstring, Entry)", L"Utils::Thread::Thread"},
+                    NameCase{"virtual void SkinUI::CControlUI::SetAttribute(const wchar_t*, const wchar_t*) const",
+                             L"SkinUI::CControlUI::SetAttribute"},
+                    NameCase{"std::vector<std::pair<int, int> > Foo::Bar(std::map<int, int>) &&", L"Foo::Bar"},
+                    NameCase{"void Foo::Run(T) [with T = long int]", L"Foo::Run"},
+                    NameCase{"CDownloadInstaller::Start()::<lambda(int, double, const wchar_t*)>",
+                             L"CDownloadInstaller::Start::<lambda(int, double, const wchar_t*)>"},
+                    NameCase{"bool Foo::operator()(int) const", L"Foo::operator()"}, NameCase{"main", L"main"},
+                    NameCase{"", L""}));
 
 TEST(LogRepeats, IdenticalConsecutiveLinesAreWrittenOnceWithACount)
 {
@@ -125,7 +137,8 @@ TEST(LogRepeats, IdenticalConsecutiveLinesAreWrittenOnceWithACount)
     LOG_LINE(L"value=%d", 2);
     Utils::FlushLog();
     // Every line keeps the described format; the messages in order:
-    const std::regex prefix(R"(<P\d{5,}><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(LogRepeats_\w+::TestBody\)<\d{4}>: )");
+    const std::regex prefix(
+        R"(<P\d{5,}><T\d{5,}><\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}>\(LogRepeats_\w+::TestBody\)<\d{4}>: )");
     std::vector<std::string> messages;
     std::istringstream text(capture.Text());
     for (std::string each; std::getline(text, each);) {
@@ -135,6 +148,6 @@ TEST(LogRepeats, IdenticalConsecutiveLinesAreWrittenOnceWithACount)
         const std::string message = match.suffix();
         messages.push_back(message.substr(0, message.size() - 1));
     }
-    EXPECT_THAT(messages, testing::ElementsAre("before", "IST_CODE_PROGRESS", "last message repeated 999 times", "value=1",
-                                               "value=2", "last message repeated 1 time", "value=2"));
+    EXPECT_THAT(messages, testing::ElementsAre("before", "IST_CODE_PROGRESS", "last message repeated 999 times",
+                                               "value=1", "value=2", "last message repeated 1 time", "value=2"));
 }

@@ -15,15 +15,11 @@ TEST_P(GetUrlMd5Test, TakesTheSegmentBeforeTheFileName)
     EXPECT_EQ(Utils::GetUrlMd5(GetParam().url), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GetUrlMd5Test,
-    testing::Values(
-        UrlCase{"http://h/files/0123456789abcdef0123456789abcdef/setup.exe", "0123456789abcdef0123456789abcdef"},
-        UrlCase{"http://h/a/b/", "b"},
-        UrlCase{"http://h/setup.exe", "h"},
-        UrlCase{"/setup.exe", ""},
-        UrlCase{"setup.exe", ""},
-        UrlCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, GetUrlMd5Test,
+                         testing::Values(UrlCase{"http://h/files/0123456789abcdef0123456789abcdef/setup.exe",
+                                                 "0123456789abcdef0123456789abcdef"},
+                                         UrlCase{"http://h/a/b/", "b"}, UrlCase{"http://h/setup.exe", "h"},
+                                         UrlCase{"/setup.exe", ""}, UrlCase{"setup.exe", ""}, UrlCase{"", ""}));
 
 TEST(FileMd5Hex, DigestsWholeFilesAcrossBlockBoundaries)
 {

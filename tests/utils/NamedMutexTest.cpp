@@ -27,7 +27,8 @@ private:
 TEST(NamedMutex, OneInstanceAcrossProcessesAndFreedByACrash)
 {
     RuntimeFolder runtime;
-    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -63,7 +64,8 @@ TEST(NamedMutex, OneInstanceAcrossProcessesAndFreedByACrash)
 TEST(NamedMutex, ReleaseLetsTheNextHolderIn)
 {
     RuntimeFolder runtime;
-    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     Utils::NamedMutex first(L"x");
     Utils::NamedMutex second(L"x");
     first.Acquire();

@@ -12,13 +12,13 @@ TEST(NetworkCheck, MapsNetworkManagerConnectivity)
         uint32_t state;
     };
     const Case cases[] = {
-        {std::nullopt, 0},       // NetworkManager or the bus absent: "not available"
-        {0, 0},                  // unknown: not available either
-        {1, 0x00010000},         // none: no connectivity, no flags
-        {2, 0x00020020},         // portal: local network, no internet
-        {3, 0x00020020},         // limited
-        {4, 0x00000040},         // full: internet
-        {99, 0},                 // a value from a newer NetworkManager
+        {std::nullopt, 0}, // NetworkManager or the bus absent: "not available"
+        {0, 0},            // unknown: not available either
+        {1, 0x00010000},   // none: no connectivity, no flags
+        {2, 0x00020020},   // portal: local network, no internet
+        {3, 0x00020020},   // limited
+        {4, 0x00000040},   // full: internet
+        {99, 0},           // a value from a newer NetworkManager
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::NetworkStateFromConnectivity(c.connectivity), c.state) << c.connectivity.value_or(12345);

@@ -49,7 +49,8 @@ TEST(CreateDirectories, FailsWhereAFolderCannotBe)
     EXPECT_FALSE(Utils::CreateDirectories(base + L"/" + std::wstring(5000, L'x')));
     if (::geteuid() != 0) { // root writes anywhere
         std::filesystem::create_directory(scratch / "locked");
-        std::filesystem::permissions(scratch / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(scratch / "locked",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(Utils::CreateDirectories(base + L"/locked/sub"));
     }
 }

@@ -25,8 +25,8 @@ TEST_F(RegistryTest, ValuesReadBackExactly)
     EXPECT_FALSE(Utils::ReadRegistryValue(L"InstallPath", text));
     EXPECT_EQ(text, L"untouched");
 
-    const std::wstring tricky[] = {L"/home/u/.local/opt/Tessaly", L"  padded  ", L"\"quoted\"", L"'", L"",
-                                   L"a=b;c", L"\x5B89\x88C5"};
+    const std::wstring tricky[] = {
+        L"/home/u/.local/opt/Tessaly", L"  padded  ", L"\"quoted\"", L"'", L"", L"a=b;c", L"\x5B89\x88C5"};
     for (const std::wstring& value : tricky) {
         ASSERT_TRUE(Utils::WriteRegistryValue(L"InstallPath", value));
         ASSERT_TRUE(Utils::ReadRegistryValue(L"InstallPath", text));
@@ -71,7 +71,9 @@ TEST_F(RegistryTest, AnUnwritableLocationIsAFailure)
 TEST_F(RegistryTest, ConcurrentWritersFromTwoProcessesLoseNothing)
 {
     constexpr int kValuesPerWriter = 40;
-    const auto nameOf = [](int writer, int i) { return L"Value" + std::to_wstring(writer) + L"_" + std::to_wstring(i); };
+    const auto nameOf = [](int writer, int i) {
+        return L"Value" + std::to_wstring(writer) + L"_" + std::to_wstring(i);
+    };
     pid_t children[2];
     for (int writer = 0; writer < 2; ++writer) {
         children[writer] = ::fork();

@@ -19,8 +19,8 @@ TEST(CodePageConversion, ConvertsUpToTheFirstNulAndFailsToEmpty)
     EXPECT_EQ(MultiByteToWide("\xB0\xB2\xD7\xB0", 936), L"安装");
     EXPECT_EQ(WideToMultiByte(L"安装", 936), "\xB0\xB2\xD7\xB0");
     EXPECT_EQ(WideToMultiByte(L"安装", CP_ACP), "\xE5\xAE\x89\xE8\xA3\x85");
-    EXPECT_EQ(MultiByteToWide("\xC3", CP_UTF8), L"");       // invalid: empty, no crash
-    EXPECT_EQ(MultiByteToWide("abc", 99999), L"");           // unknown code page
+    EXPECT_EQ(MultiByteToWide("\xC3", CP_UTF8), L""); // invalid: empty, no crash
+    EXPECT_EQ(MultiByteToWide("abc", 99999), L"");    // unknown code page
     EXPECT_EQ(WideToMultiByte(L"安装", 1252), "");
 }
 
@@ -39,15 +39,14 @@ TEST_P(ReplaceAllTest, ReplacesAndAlwaysEnds)
     EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.replacement), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplaceAllTest,
-    testing::Values(
-        ReplaceCase{L"/s/${ROUTE}/a/${ROUTE}/x", L"${ROUTE}", L"download_silent", L"/s/download_silent/a/download_silent/x"},
-        ReplaceCase{L"no placeholder", L"${ROUTE}", L"r", L"no placeholder"},
-        ReplaceCase{L"aaaa", L"aa", L"a", L"a"},             // searched again from the start
-        ReplaceCase{L"abc", L"", L"x", L"abc"},              // empty pattern
-        ReplaceCase{L"a-a", L"a", L"aa", L"aa-aa"},          // replacement contains the pattern
-        ReplaceCase{L"", L"a", L"b", L""}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest,
+                         testing::Values(ReplaceCase{L"/s/${ROUTE}/a/${ROUTE}/x", L"${ROUTE}", L"download_silent",
+                                                     L"/s/download_silent/a/download_silent/x"},
+                                         ReplaceCase{L"no placeholder", L"${ROUTE}", L"r", L"no placeholder"},
+                                         ReplaceCase{L"aaaa", L"aa", L"a", L"a"},    // searched again from the start
+                                         ReplaceCase{L"abc", L"", L"x", L"abc"},     // empty pattern
+                                         ReplaceCase{L"a-a", L"a", L"aa", L"aa-aa"}, // replacement contains the pattern
+                                         ReplaceCase{L"", L"a", L"b", L""}));
 
 TEST(ReplaceAll, AReplacementThatRebuildsThePatternStillEnds)
 {

@@ -50,8 +50,12 @@ std::optional<std::string> DesktopEntryText(const std::filesystem::path& program
            "Version=1.5\n"
            "Name=Tessaly\n"
            "Comment=The Tessaly demo product\n"
-           "Exec=" + QuoteExecArgument(program.string()) + "\n"
-           "Icon=" + EscapeStringValue(icon.string()) + "\n"
+           "Exec=" +
+           QuoteExecArgument(program.string()) +
+           "\n"
+           "Icon=" +
+           EscapeStringValue(icon.string()) +
+           "\n"
            "Terminal=false\n"
            "Categories=Utility;\n";
 }

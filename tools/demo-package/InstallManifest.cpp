@@ -64,10 +64,8 @@ std::optional<InstallManifest> ParseManifest(const std::string& text)
         std::string value = line.substr(equals + 1);
         if ((key == "file" || key == "dir") && IsInsidePath(value))
             (key == "file" ? manifest.files : manifest.dirs).push_back(std::move(value));
-        else if (key == "entry" && IsDesktopEntryPath(value))
-            manifest.entries.push_back(std::move(value));
-        else
-            return std::nullopt;
+        else if (key == "entry" && IsDesktopEntryPath(value)) manifest.entries.push_back(std::move(value));
+        else return std::nullopt;
     }
     return manifest;
 }

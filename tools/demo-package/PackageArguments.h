@@ -20,10 +20,10 @@
 namespace DemoPackage {
 
 struct PackageArguments {
-    std::string installDir;           // from -instdir=; empty when it is missing
-    std::string language;             // from -inslang=; empty when none was chosen
-    bool desktopShortcut = false;     // -dsc=true; -ssc (a quick-launch bar) has no
-                                      // counterpart on these desktops
+    std::string installDir;       // from -instdir=; empty when it is missing
+    std::string language;         // from -inslang=; empty when none was chosen
+    bool desktopShortcut = false; // -dsc=true; -ssc (a quick-launch bar) has no
+                                  // counterpart on these desktops
 };
 
 // `arguments` without the program name. Unknown arguments are ignored, as the installer

@@ -51,9 +51,9 @@ void Paint(SDL_Window* window, const DemoProduct::ProductInfo& info, bool button
 
 int RunWindow(const DemoProduct::ProductInfo& info)
 {
-    SDL_Window* window = SDL_CreateWindow((std::string(kName) + " " + kVersion).c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, DemoProduct::kWindowWidth,
-                                          DemoProduct::kWindowHeight, SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow((std::string(kName) + " " + kVersion).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         DemoProduct::kWindowWidth, DemoProduct::kWindowHeight, SDL_WINDOW_SHOWN);
     if (!window) return -1;
     bool hot = false;
     Paint(window, info, hot);
@@ -61,8 +61,7 @@ int RunWindow(const DemoProduct::ProductInfo& info)
     for (SDL_Event event; SDL_WaitEvent(&event);) {
         if (event.type == SDL_QUIT) break;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) break;
-        if (event.type == SDL_KEYDOWN &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN))
+        if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_RETURN))
             break;
         if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
             button.Contains({event.button.x, event.button.y}))

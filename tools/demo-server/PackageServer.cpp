@@ -37,7 +37,10 @@ std::string RawPath(const httplib::Request& req)
 } // namespace
 
 PackageServer::PackageServer(const ServerOptions& options, PackageFile package, std::FILE* log)
-    : options_(options), package_(std::move(package)), log_(log), server_(std::make_unique<httplib::Server>())
+    : options_(options),
+      package_(std::move(package)),
+      log_(log),
+      server_(std::make_unique<httplib::Server>())
 {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_->set_keep_alive_timeout(5);
@@ -116,33 +119,33 @@ void PackageServer::ServePackage(const httplib::Request& req, httplib::Response&
     }
     const int64_t startedNs = NowNs();
     auto provider = [this, startedNs](size_t offset, size_t count, httplib::DataSink& sink) {
-            std::string block(kWriteBlock, '\0');
-            const auto end = static_cast<int64_t>(offset + count);
-            for (auto at = static_cast<int64_t>(offset); at < end;) {
-                int64_t n = std::min<int64_t>(static_cast<int64_t>(kWriteBlock), end - at);
-                const bool cutting = options_.cutEvery > 0 && bodyOutcome.sent + n >= options_.cutEvery;
-                if (cutting) n = options_.cutEvery - bodyOutcome.sent;
-                const long got = n > 0 ? package_.ReadAt(at, block.data(), static_cast<size_t>(n)) : 0;
-                if (got < 0 || (got == 0 && n > 0)) {
-                    bodyOutcome.ending = "file unreadable";
-                    return false;
-                }
-                if (got > 0 && !sink.write(block.data(), static_cast<size_t>(got))) {
-                    bodyOutcome.ending = "client gone";
-                    return false;
-                }
-                bodyOutcome.sent += got;
-                at += got;
-                if (cutting && bodyOutcome.sent >= options_.cutEvery) {
-                    bodyOutcome.ending = "cut";
-                    return false;
-                }
-                if (!PaceTo(bodyOutcome.sent, startedNs)) {
-                    bodyOutcome.ending = "server stopping";
-                    return false;
-                }
+        std::string block(kWriteBlock, '\0');
+        const auto end = static_cast<int64_t>(offset + count);
+        for (auto at = static_cast<int64_t>(offset); at < end;) {
+            int64_t n = std::min<int64_t>(static_cast<int64_t>(kWriteBlock), end - at);
+            const bool cutting = options_.cutEvery > 0 && bodyOutcome.sent + n >= options_.cutEvery;
+            if (cutting) n = options_.cutEvery - bodyOutcome.sent;
+            const long got = n > 0 ? package_.ReadAt(at, block.data(), static_cast<size_t>(n)) : 0;
+            if (got < 0 || (got == 0 && n > 0)) {
+                bodyOutcome.ending = "file unreadable";
+                return false;
             }
-            return true;
+            if (got > 0 && !sink.write(block.data(), static_cast<size_t>(got))) {
+                bodyOutcome.ending = "client gone";
+                return false;
+            }
+            bodyOutcome.sent += got;
+            at += got;
+            if (cutting && bodyOutcome.sent >= options_.cutEvery) {
+                bodyOutcome.ending = "cut";
+                return false;
+            }
+            if (!PaceTo(bodyOutcome.sent, startedNs)) {
+                bodyOutcome.ending = "server stopping";
+                return false;
+            }
+        }
+        return true;
     };
     if (wholeFile) {
         res.set_chunked_content_provider(kPackageType, [provider, length](size_t offset, httplib::DataSink& sink) {

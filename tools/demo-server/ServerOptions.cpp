@@ -14,7 +14,8 @@ std::optional<int64_t> ParseByteCount(const std::string& text)
     if (stop != end) {
         if (stop + 1 != end) return std::nullopt;
         switch (*stop) {
-        case 'k': case 'K': shift = 10; break;
+        case 'k':
+        case 'K': shift = 10; break;
         case 'M': shift = 20; break;
         case 'G': shift = 30; break;
         default: return std::nullopt;
@@ -42,7 +43,8 @@ ParsedServerOptions ParseServerOptions(const std::vector<std::string>& arguments
             options.port = static_cast<int>(*port);
         } else if (name == "--rate" || name == "--cut-every") {
             const auto bytes = ParseByteCount(value);
-            if (!bytes) return {std::nullopt, name + " wants a byte count such as 4194304 or 8M, not \"" + value + "\""};
+            if (!bytes)
+                return {std::nullopt, name + " wants a byte count such as 4194304 or 8M, not \"" + value + "\""};
             (name == "--rate" ? options.rate : options.cutEvery) = *bytes;
         } else {
             return {std::nullopt, "unknown option \"" + name + "\""};

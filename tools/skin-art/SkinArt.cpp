@@ -342,10 +342,8 @@ Painter TipIconPainter(TipIcon kind)
             // A stroke above a dot: the question's hook or the warning's bar.
             const bool question = kind == TipIcon::Question;
             cairo_set_line_width(cr, (question ? 3.2 : 3.4) * s);
-            if (question)
-                cairo_arc(cr, cx, cy - 4 * s, 5.5 * s, M_PI, M_PI * 2.3);
-            else
-                cairo_move_to(cr, cx, cy - 9 * s);
+            if (question) cairo_arc(cr, cx, cy - 4 * s, 5.5 * s, M_PI, M_PI * 2.3);
+            else cairo_move_to(cr, cx, cy - 9 * s);
             cairo_line_to(cr, cx, cy + (question ? 3.5 : 3) * s);
             cairo_stroke(cr);
             cairo_arc(cr, cx, cy + 9 * s, (question ? 2 : 2.1) * s, 0, 2 * M_PI);
@@ -390,11 +388,9 @@ int main(int argc, char** argv)
     ok &= Write(main / "bg1.png", 600, 400, Background(236));
     ok &= Write(main / "bg2.png", 600, 400, Background(118));
     ok &= Write(main / "bg3.png", 600, 400, Background(236));
-    ok &= Write(main / "bg4.png", 600, 400, Background(236, [](cairo_t* cr, int w, int) {
-                    CheckMarkBadge(cr, w / 2.0, 104, 30);
-                }));
-    ok &= Write(res / "common" / "appIcon.png", 64, 64,
-                [](cairo_t* cr, int w, int) { Logo(cr, 0, 0, w, false); });
+    ok &= Write(main / "bg4.png", 600, 400,
+                Background(236, [](cairo_t* cr, int w, int) { CheckMarkBadge(cr, w / 2.0, 104, 30); }));
+    ok &= Write(res / "common" / "appIcon.png", 64, 64, [](cairo_t* cr, int w, int) { Logo(cr, 0, 0, w, false); });
     ok &= Write(main / "logo.png", 64, 64, [](cairo_t* cr, int w, int) { Logo(cr, 0, 0, w, true); });
 
     for (const StateName& s : kStates) {

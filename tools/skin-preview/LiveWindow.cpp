@@ -19,7 +19,10 @@ std::string Utf8(std::wstring_view text)
 class LiveWindow : public SkinUI::WindowImplBase {
 public:
     LiveWindow(platform::WindowSystem& system, std::wstring markup)
-        : WindowImplBase(system), m_markup(std::move(markup)) {}
+        : WindowImplBase(system),
+          m_markup(std::move(markup))
+    {
+    }
 
     std::wstring_view GetWindowClassName() const override { return L"SkinPreviewWindow"; }
     std::wstring GetSkinDirectory() const override { return {}; }

@@ -58,16 +58,11 @@ bool ParseArguments(int argc, char** argv, Options& options)
         const std::string arg = argv[i];
         if ((arg == "--archive" || arg == "--folder") && i + 1 < argc)
             (arg == "--archive" ? options.archive : options.folder) = argv[++i];
-        else if (arg == "--show")
-            options.show = true;
-        else if (arg == "--layout")
-            options.layout = true;
-        else if (SkinPreview::ParseExtra(arg, i + 1 < argc ? argv[i + 1] : nullptr, options.extras))
-            ++i;
-        else if (arg.rfind("--", 0) == 0)
-            return false;
-        else
-            positional.push_back(arg);
+        else if (arg == "--show") options.show = true;
+        else if (arg == "--layout") options.layout = true;
+        else if (SkinPreview::ParseExtra(arg, i + 1 < argc ? argv[i + 1] : nullptr, options.extras)) ++i;
+        else if (arg.rfind("--", 0) == 0) return false;
+        else positional.push_back(arg);
     }
     if (positional.size() != (options.show ? 1u : 2u) || options.archive.empty() == options.folder.empty())
         return false;
@@ -143,8 +138,7 @@ int main(int argc, char** argv)
     if (!root) {
         const std::string message = Utils::WideToMultiByte(builder.GetLastErrorMessage(), Utils::CP_UTF8);
         const std::string location = Utils::WideToMultiByte(builder.GetLastErrorLocation(), Utils::CP_UTF8);
-        if (message.empty())
-            std::fprintf(stderr, "skin-preview: %s: no control was built\n", options.markup.c_str());
+        if (message.empty()) std::fprintf(stderr, "skin-preview: %s: no control was built\n", options.markup.c_str());
         else
             std::fprintf(stderr, "skin-preview: %s: %s at \"%s\"\n", options.markup.c_str(), message.c_str(),
                          location.c_str());

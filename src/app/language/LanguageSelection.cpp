@@ -47,10 +47,10 @@ int LanguageOfInstallation(const std::filesystem::path& directory, const std::op
 {
     const std::filesystem::path config = directory / "config.ini";
     std::error_code ec;
-    const std::wstring code = std::filesystem::exists(config, ec)
-                                  ? platform::ReadProfileString(config, L"Install", L"Language", L"en-US",
-                                                                kCodeBufferLength)
-                                  : std::wstring();
+    const std::wstring code =
+        std::filesystem::exists(config, ec)
+            ? platform::ReadProfileString(config, L"Install", L"Language", L"en-US", kCodeBufferLength)
+            : std::wstring();
     return SetLanguage(0, code, languageFile);
 }
 

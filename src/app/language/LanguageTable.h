@@ -7,9 +7,9 @@
 
 namespace Language {
 
-inline constexpr std::array<std::string_view, 15> kLanguageCodes = {
-    "en-US", "zh-CN", "zh-TW", "id-ID", "tr-TR", "de-DE", "fr-FR", "es-ES",
-    "pt-PT", "ja-JP", "ko-KR", "pl-PL", "nl-NL", "it-IT", "ru-RU"};
+inline constexpr std::array<std::string_view, 15> kLanguageCodes = {"en-US", "zh-CN", "zh-TW", "id-ID", "tr-TR",
+                                                                    "de-DE", "fr-FR", "es-ES", "pt-PT", "ja-JP",
+                                                                    "ko-KR", "pl-PL", "nl-NL", "it-IT", "ru-RU"};
 
 inline constexpr int kLanguageCount = static_cast<int>(kLanguageCodes.size());
 

@@ -265,18 +265,14 @@ void Canvas::DrawText(const TextFont& font, std::wstring_view text, const Rect& 
     const Size size = LayoutPixelSize(layout);
     double x = rect.left;
     if (pango_layout_get_width(layout) < 0) { // not aligned by pango
-        if (style & TextStyle::Center)
-            x = rect.left + (rect.Width() - size.cx) / 2;
-        else if (style & TextStyle::Right)
-            x = rect.right - size.cx;
+        if (style & TextStyle::Center) x = rect.left + (rect.Width() - size.cx) / 2;
+        else if (style & TextStyle::Right) x = rect.right - size.cx;
     }
     double y = rect.top;
     // Vertical placement applies to single lines only, as in the native text drawing.
     if (style & TextStyle::SingleLine) {
-        if (style & TextStyle::VCenter)
-            y = rect.top + (rect.Height() - size.cy) / 2;
-        else if (style & TextStyle::Bottom)
-            y = rect.bottom - size.cy;
+        if (style & TextStyle::VCenter) y = rect.top + (rect.Height() - size.cy) / 2;
+        else if (style & TextStyle::Bottom) y = rect.bottom - size.cy;
     }
     cairo_save(cr);
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());

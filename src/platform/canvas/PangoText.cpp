@@ -62,10 +62,8 @@ PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::
     // or ellipsis the caller places the line itself.
     if (width > 0 && (wrap || ellipsis)) {
         pango_layout_set_width(layout, width * PANGO_SCALE);
-        if (style & TextStyle::Center)
-            pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-        else if (style & TextStyle::Right)
-            pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        if (style & TextStyle::Center) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        else if (style & TextStyle::Right) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
     }
     if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     if (ellipsis) {

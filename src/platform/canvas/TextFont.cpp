@@ -20,7 +20,11 @@ PangoContext* MeasuringContext()
 } // namespace
 
 TextFont::TextFont(std::wstring face, int pixelSize, bool bold, bool underline, bool italic)
-    : face_(std::move(face)), pixelSize_(pixelSize), bold_(bold), underline_(underline), italic_(italic)
+    : face_(std::move(face)),
+      pixelSize_(pixelSize),
+      bold_(bold),
+      underline_(underline),
+      italic_(italic)
 {
     PangoFontDescription* font = pango_font_description_new();
     const std::string family = face_.empty() ? std::string("sans-serif") : ToUtf8(face_) + ",sans-serif";

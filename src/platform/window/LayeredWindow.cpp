@@ -63,7 +63,11 @@ bool CompositorRunning(Display* display, int screen)
 class X11LayeredWindow final : public LayeredWindow {
 public:
     X11LayeredWindow(Display* display, ::Window window, Colormap colormap, Visual* visual, ::Window owner)
-        : display_(display), window_(window), colormap_(colormap), visual_(visual), owner_(owner)
+        : display_(display),
+          window_(window),
+          colormap_(colormap),
+          visual_(visual),
+          owner_(owner)
     {
     }
 
@@ -191,14 +195,14 @@ LayeredWindowResult CreateLayeredWindow(WindowSystem& system, WindowHandle owner
     attributes.background_pixel = 0;
     // Not managed: the window manager neither decorates, focuses nor lists it.
     attributes.override_redirect = True;
-    const ::Window window =
-        XCreateWindow(display, root, 0, 0, 1, 1, 0, 32, InputOutput, visual.visual,
-                      CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
+    const ::Window window = XCreateWindow(display, root, 0, 0, 1, 1, 0, 32, InputOutput, visual.visual,
+                                          CWColormap | CWBorderPixel | CWBackPixel | CWOverrideRedirect, &attributes);
     // An empty input shape: every click falls through to what lies below.
     XShapeCombineRectangles(display, window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     const Atom tooltip = XInternAtom(display, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&tooltip), 1);
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&tooltip), 1);
     XSetTransientForHint(display, window, ownerWindow);
     XStoreName(display, window, "shadow");
     XFlush(display);

@@ -10,12 +10,8 @@ LineEditor::KeyResult LineEditor::HandleKey(int virtualKey, KeyModifiers modifie
 {
     const bool shift = modifiers.shift;
     switch (virtualKey) {
-    case VK_HOME:
-        SetCaret(0, shift);
-        return {true, false};
-    case VK_END:
-        SetCaret(text_.size(), shift);
-        return {true, false};
+    case VK_HOME: SetCaret(0, shift); return {true, false};
+    case VK_END: SetCaret(text_.size(), shift); return {true, false};
     case VK_LEFT:
         // Without shift a selection collapses to its start rather than moving past it.
         if (!shift && HasSelection()) SetCaret(SelectionStart(), false);
@@ -38,23 +34,15 @@ LineEditor::KeyResult LineEditor::HandleKey(int virtualKey, KeyModifiers modifie
         if (shift) return {true, Paste(clipboard)};
         if (modifiers.control) Copy(clipboard);
         return {true, false};
-    default:
-        break;
+    default: break;
     }
     if (!modifiers.control || modifiers.alt) return {false, false};
     switch (virtualKey) {
-    case 'A':
-        SelectAll();
-        return {true, false};
-    case 'C':
-        Copy(clipboard);
-        return {true, false};
-    case 'X':
-        return {true, Cut(clipboard)};
-    case 'V':
-        return {true, Paste(clipboard)};
-    default:
-        return {false, false};
+    case 'A': SelectAll(); return {true, false};
+    case 'C': Copy(clipboard); return {true, false};
+    case 'X': return {true, Cut(clipboard)};
+    case 'V': return {true, Paste(clipboard)};
+    default: return {false, false};
     }
 }
 

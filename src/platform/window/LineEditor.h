@@ -18,7 +18,7 @@ struct LineEditorOptions {
     bool numberOnly = false; // only the digits 0-9 may be entered
     bool password = false;   // shown as passwordChar; never copied out
     wchar_t passwordChar = L'*';
-    size_t maxLength = 0;    // characters; 0 means no limit
+    size_t maxLength = 0; // characters; 0 means no limit
 };
 
 // Width in pixels of a piece of the displayed text.

@@ -97,8 +97,8 @@ bool SyntheticInput::Key(WindowHandle window, int virtualKey, bool down, KeyModi
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    event.key.keysym.mod = static_cast<Uint16>((modifiers.shift ? KMOD_LSHIFT : 0) | (modifiers.control ? KMOD_LCTRL : 0) |
-                                               (modifiers.alt ? KMOD_LALT : 0));
+    event.key.keysym.mod = static_cast<Uint16>((modifiers.shift ? KMOD_LSHIFT : 0) |
+                                               (modifiers.control ? KMOD_LCTRL : 0) | (modifiers.alt ? KMOD_LALT : 0));
     return Push(event);
 }
 
@@ -147,10 +147,25 @@ bool SyntheticInput::WindowEvent(WindowHandle window, uint8_t kind)
     return Push(event);
 }
 
-bool SyntheticInput::FocusGained(WindowHandle window) { return WindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED); }
-bool SyntheticInput::FocusLost(WindowHandle window) { return WindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST); }
-bool SyntheticInput::MouseEnter(WindowHandle window) { return WindowEvent(window, SDL_WINDOWEVENT_ENTER); }
-bool SyntheticInput::MouseLeave(WindowHandle window) { return WindowEvent(window, SDL_WINDOWEVENT_LEAVE); }
-bool SyntheticInput::CloseRequest(WindowHandle window) { return WindowEvent(window, SDL_WINDOWEVENT_CLOSE); }
+bool SyntheticInput::FocusGained(WindowHandle window)
+{
+    return WindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+bool SyntheticInput::FocusLost(WindowHandle window)
+{
+    return WindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+}
+bool SyntheticInput::MouseEnter(WindowHandle window)
+{
+    return WindowEvent(window, SDL_WINDOWEVENT_ENTER);
+}
+bool SyntheticInput::MouseLeave(WindowHandle window)
+{
+    return WindowEvent(window, SDL_WINDOWEVENT_LEAVE);
+}
+bool SyntheticInput::CloseRequest(WindowHandle window)
+{
+    return WindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+}
 
 } // namespace platform

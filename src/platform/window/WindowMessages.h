@@ -192,12 +192,30 @@ constexpr LParam MakeLParam(int low, int high)
     return static_cast<LParam>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
                                (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
-constexpr WParam MakeWParam(int low, int high) { return static_cast<WParam>(static_cast<uint32_t>(MakeLParam(low, high))); }
-constexpr int LowWord(uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
-constexpr int HighWord(uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+constexpr WParam MakeWParam(int low, int high)
+{
+    return static_cast<WParam>(static_cast<uint32_t>(MakeLParam(low, high)));
+}
+constexpr int LowWord(uintptr_t v)
+{
+    return static_cast<int>(v & 0xFFFF);
+}
+constexpr int HighWord(uintptr_t v)
+{
+    return static_cast<int>((v >> 16) & 0xFFFF);
+}
 // Coordinates packed into an lParam are signed 16-bit values (a point left of a window is negative).
-constexpr int XFromLParam(LParam l) { return static_cast<int16_t>(static_cast<uint16_t>(l & 0xFFFF)); }
-constexpr int YFromLParam(LParam l) { return static_cast<int16_t>(static_cast<uint16_t>((l >> 16) & 0xFFFF)); }
-constexpr int WheelDeltaFromWParam(WParam w) { return static_cast<int16_t>(static_cast<uint16_t>((w >> 16) & 0xFFFF)); }
+constexpr int XFromLParam(LParam l)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(l & 0xFFFF));
+}
+constexpr int YFromLParam(LParam l)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>((l >> 16) & 0xFFFF));
+}
+constexpr int WheelDeltaFromWParam(WParam w)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>((w >> 16) & 0xFFFF));
+}
 
 } // namespace platform

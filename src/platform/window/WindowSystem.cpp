@@ -40,9 +40,8 @@ std::wstring FromUtf8(std::string_view text)
 bool IsInputMessage(uint32_t message)
 {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSEWHEEL ||
-           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSELEAVE ||
-           message == WM_MOUSEHOVER || message == WM_SYSCOMMAND ||
-           (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION);
+           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSELEAVE || message == WM_MOUSEHOVER ||
+           message == WM_SYSCOMMAND || (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION);
 }
 
 SDL_HitTestResult HitTestFromCode(LResult code)
@@ -446,8 +445,7 @@ bool WindowSystem::ShowWindow(WindowHandle window, int showCommand)
             SendMessage(window, WM_SIZE, SIZE_RESTORED, static_cast<LParam>(size));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     const bool activate = showCommand != SW_SHOWNA && showCommand != SW_SHOWNOACTIVATE;
     if (activate && IsWindow(window)) SetFocus(window);
@@ -574,7 +572,8 @@ bool WindowSystem::SetRoundCorners(WindowHandle window, int ellipseWidth, int el
 {
     WindowState* state = impl_->Find(window);
     if (!state) return false;
-    std::vector<RowSpan> outline = RoundedOutline(state->rect.Width(), state->rect.Height(), ellipseWidth, ellipseHeight);
+    std::vector<RowSpan> outline =
+        RoundedOutline(state->rect.Width(), state->rect.Height(), ellipseWidth, ellipseHeight);
     if (!ShapeWindow(state->sdl, outline)) return false;
     state->outline = std::move(outline);
     return true;
@@ -766,8 +765,8 @@ LResult WindowSystem::SendMessage(WindowHandle window, uint32_t message, WParam 
     }
     // Held for the call: the procedure may destroy its own window (and the state with it).
     const std::shared_ptr<WindowProcedure> procedure = state->procedure;
-    const LResult result =
-        procedure && *procedure ? (*procedure)(window, message, wParam, lParam) : DefaultProcedure(window, message, wParam, lParam);
+    const LResult result = procedure && *procedure ? (*procedure)(window, message, wParam, lParam)
+                                                   : DefaultProcedure(window, message, wParam, lParam);
     if (paint) {
         if (WindowState* after = impl_->Find(window)) {
             after->inPaint = false;
@@ -808,11 +807,8 @@ LResult WindowSystem::DefaultProcedure(WindowHandle window, uint32_t message, WP
     switch (message) {
     case WM_NCCREATE:
     case WM_NCACTIVATE:
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); break;
@@ -822,16 +818,10 @@ LResult WindowSystem::DefaultProcedure(WindowHandle window, uint32_t message, WP
         default: break;
         }
         return 0;
-    case WM_NCHITTEST:
-        return HTCLIENT;
-    case WM_SETCURSOR:
-        SetCursor(CursorShape::Arrow);
-        return 1;
-    case WM_PAINT:
-        ValidateRect(window);
-        return 0;
-    default:
-        return 0;
+    case WM_NCHITTEST: return HTCLIENT;
+    case WM_SETCURSOR: SetCursor(CursorShape::Arrow); return 1;
+    case WM_PAINT: ValidateRect(window); return 0;
+    default: return 0;
     }
 }
 
@@ -879,7 +869,9 @@ bool MouseTarget(const WindowSystem::Impl& impl, uint32_t sdlId, int x, int y, W
 
 uint32_t ButtonMessage(uint8_t button, bool down, bool doubleClick)
 {
-    const uint32_t base = button == SDL_BUTTON_RIGHT ? WM_RBUTTONDOWN : button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    const uint32_t base = button == SDL_BUTTON_RIGHT    ? WM_RBUTTONDOWN
+                          : button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
+                                                        : WM_LBUTTONDOWN;
     if (!down) return base + 1;
     return doubleClick ? base + 2 : base;
 }
@@ -971,13 +963,9 @@ void TranslateWindowEvent(WindowSystem& system, WindowSystem::Impl& impl, const 
     WindowState* state = impl.Find(window);
     if (!state) return;
     switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-        system.InvalidateRect(window);
-        break;
+    case SDL_WINDOWEVENT_EXPOSED: system.InvalidateRect(window); break;
     case SDL_WINDOWEVENT_MOVED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        ReportGeometry(system, impl, window, CurrentSdlRect(state->sdl));
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: ReportGeometry(system, impl, window, CurrentSdlRect(state->sdl)); break;
     case SDL_WINDOWEVENT_MINIMIZED:
         if (!state->minimized) {
             state->minimized = true;
@@ -1010,11 +998,8 @@ void TranslateWindowEvent(WindowSystem& system, WindowSystem::Impl& impl, const 
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (impl.focus == window) ChangeFocus(system, impl, {});
         break;
-    case SDL_WINDOWEVENT_CLOSE:
-        impl.Queue(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_CLOSE: impl.Queue(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    default: break;
     }
 }
 
@@ -1042,7 +1027,8 @@ void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Ev
         WindowState* state = impl.Find(window);
         state->mouse = point;
         const bool doubleClick = down && state->doubleClicks && b.clicks >= 2 && b.clicks % 2 == 0;
-        impl.Queue(window, ButtonMessage(b.button, down, doubleClick), impl.MouseKeyFlags(), MakeLParam(point.x, point.y));
+        impl.Queue(window, ButtonMessage(b.button, down, doubleClick), impl.MouseKeyFlags(),
+                   MakeLParam(point.x, point.y));
         if (!down && b.button == SDL_BUTTON_RIGHT) {
             const Point screen{state->rect.left + point.x, state->rect.top + point.y};
             impl.Queue(window, WM_CONTEXTMENU, static_cast<WParam>(window.Value()), MakeLParam(screen.x, screen.y));
@@ -1061,20 +1047,11 @@ void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Ev
         return;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        TranslateKey(impl, event.key);
-        return;
-    case SDL_TEXTINPUT:
-        TranslateText(impl, event.text.windowID, event.text.text);
-        return;
-    case SDL_TEXTEDITING:
-        TranslateEditing(impl, event.edit);
-        return;
-    case SDL_WINDOWEVENT:
-        TranslateWindowEvent(system, impl, event.window);
-        return;
-    default:
-        return;
+    case SDL_KEYUP: TranslateKey(impl, event.key); return;
+    case SDL_TEXTINPUT: TranslateText(impl, event.text.windowID, event.text.text); return;
+    case SDL_TEXTEDITING: TranslateEditing(impl, event.edit); return;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(system, impl, event.window); return;
+    default: return;
     }
 }
 
@@ -1298,7 +1275,8 @@ PaintScope WindowSystem::BeginPaint(WindowHandle window)
     if (!surface || surface->format->BytesPerPixel != 4) return PaintScope(impl_.get(), window, nullptr, Rect{});
     Rect surfaceRect{0, 0, surface->w, surface->h};
     IntersectRects(update, update, surfaceRect);
-    auto canvas = std::make_unique<Canvas>(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+    auto canvas =
+        std::make_unique<Canvas>(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     return PaintScope(impl_.get(), window, std::move(canvas), update);
 }
 
@@ -1310,8 +1288,9 @@ PixelImage WindowSystem::Snapshot(WindowHandle window) const
     if (!surface || surface->format->BytesPerPixel != 4) return {};
     PixelImage image(surface->w, surface->h);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                              static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
         for (int x = 0; x < surface->w; ++x) image.At(x, y) = 0xFF000000u | (row[x] & 0x00FFFFFFu);
     }
     return image;
@@ -1323,13 +1302,19 @@ void WindowSystem::SetPresentListener(std::function<void(WindowHandle, const std
 }
 
 PaintScope::PaintScope(WindowSystem::Impl* impl, WindowHandle window, std::unique_ptr<Canvas> canvas, Rect update)
-    : impl_(impl), window_(window), canvas_(std::move(canvas)), update_(update)
+    : impl_(impl),
+      window_(window),
+      canvas_(std::move(canvas)),
+      update_(update)
 {
     if (canvas_) clip_ = std::make_unique<ClipScope>(*canvas_, update_);
 }
 
 PaintScope::PaintScope(PaintScope&& other) noexcept
-    : impl_(other.impl_), window_(other.window_), canvas_(std::move(other.canvas_)), clip_(std::move(other.clip_)),
+    : impl_(other.impl_),
+      window_(other.window_),
+      canvas_(std::move(other.canvas_)),
+      clip_(std::move(other.clip_)),
       update_(other.update_)
 {
 }

@@ -21,7 +21,7 @@ using MessageTranslator = std::function<bool(const Message& message)>;
 inline constexpr int UseDefaultPosition = -0x7FFFFFFF - 1;
 
 struct WindowCreateParams {
-    WindowHandle owner;      // the window stays above its owner and is destroyed with it
+    WindowHandle owner; // the window stays above its owner and is destroyed with it
     std::wstring title;
     int x = UseDefaultPosition; // screen position; the default centres on the display
     int y = UseDefaultPosition;
@@ -32,7 +32,7 @@ struct WindowCreateParams {
     bool toolWindow = false;  // kept off the task bar
     bool doubleClicks = true; // a second press in time arrives as WM_LBUTTONDBLCLK
     WindowProcedure procedure;
-    LParam createParam = 0;   // the lParam of WM_NCCREATE and WM_CREATE
+    LParam createParam = 0; // the lParam of WM_NCCREATE and WM_CREATE
 };
 
 enum class CursorShape { Arrow, IBeam, Wait, Cross, Hand, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No };

@@ -26,8 +26,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>())
 }
 
 LoopbackServer::LoopbackServer(const TestCertificates& certificates)
-    : server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate.get(),
-                                                   certificates.serverKey.get())),
+    : server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate.get(), certificates.serverKey.get())),
       https_(true)
 {
     Install();
@@ -61,9 +60,8 @@ void LoopbackServer::Install()
     server_->Post("/page/(.+)", page);
     // HEAD requests reach the GET handlers too.
     server_->Get("/dl/(.+)", redirect);
-    server_->Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(RedirectLoopUrl(), 302);
-    });
+    server_->Get("/loop",
+                 [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(RedirectLoopUrl(), 302); });
     server_->Get("/(?:files/[^/]*/)?([^/]+)", [this](const httplib::Request& req, httplib::Response& res) {
         if (req.method == "HEAD") ServeHead(req.matches[1], res);
         else ServeGet(req.matches[1], req, res);
@@ -75,8 +73,7 @@ void LoopbackServer::Install()
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::string LoopbackServer::AddPackage(const std::string& name, std::string content,
-                                       std::optional<std::string> segment)
+std::string LoopbackServer::AddPackage(const std::string& name, std::string content, std::optional<std::string> segment)
 {
     auto package = std::make_shared<Package>();
     package->segment = segment.value_or(Md5Hex(content));
@@ -196,10 +193,9 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
         ++package->gets;
         package->ranges.push_back(req.get_header_value("Range"));
         const int64_t rangeStart = req.ranges.empty() ? 0 : req.ranges.front().first;
-        const auto applies = std::find_if(package->faults.begin(), package->faults.end(),
-                                          [rangeStart](const Fault& f) {
-                                              return rangeStart >= f.fromOffset && rangeStart < f.beforeOffset;
-                                          });
+        const auto applies = std::find_if(package->faults.begin(), package->faults.end(), [rangeStart](const Fault& f) {
+            return rangeStart >= f.fromOffset && rangeStart < f.beforeOffset;
+        });
         if (applies != package->faults.end()) {
             fault = *applies;
             package->faults.erase(applies);
@@ -217,8 +213,8 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
         const int64_t to = std::min<int64_t>(last < 0 ? size - 1 : last, size - 1);
         const int64_t extra = fault->bytes;
         res.status = 206;
-        res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" +
-                                            std::to_string(size));
+        res.set_header("Content-Range",
+                       "bytes " + std::to_string(from) + "-" + std::to_string(to) + "/" + std::to_string(size));
         res.set_chunked_content_provider(kPackageType, [package, from, to, extra](size_t, httplib::DataSink& sink) {
             const std::string& content = package->content;
             const int64_t until = std::min<int64_t>(to + 1 + extra, static_cast<int64_t>(content.size()));

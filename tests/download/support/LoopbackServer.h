@@ -64,7 +64,7 @@ struct Fault {
 
 class LoopbackServer {
 public:
-    LoopbackServer();                                          // HTTP
+    LoopbackServer();                                              // HTTP
     explicit LoopbackServer(const TestCertificates& certificates); // HTTPS
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -39,8 +39,7 @@ std::unique_ptr<X509, X509Deleter> MakeCertificate(EVP_PKEY* key, const char* co
     X509_gmtime_adj(X509_getm_notAfter(c), 86400);
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     const bool selfSigned = issuer == nullptr;
     X509_set_issuer_name(c, selfSigned ? name : X509_get_subject_name(issuer));
     X509* signer = selfSigned ? c : issuer;

@@ -23,10 +23,22 @@ struct Step {
     KeyModifiers modifiers{};
     std::wstring typed;
 };
-Step K(int key) { return Step{key, {}, {}}; }
-Step Shift(int key) { return Step{key, KeyModifiers{true, false, false}, {}}; }
-Step Ctrl(int key) { return Step{key, KeyModifiers{false, true, false}, {}}; }
-Step T(std::wstring text) { return Step{0, {}, std::move(text)}; }
+Step K(int key)
+{
+    return Step{key, {}, {}};
+}
+Step Shift(int key)
+{
+    return Step{key, KeyModifiers{true, false, false}, {}};
+}
+Step Ctrl(int key)
+{
+    return Step{key, KeyModifiers{false, true, false}, {}};
+}
+Step T(std::wstring text)
+{
+    return Step{0, {}, std::move(text)};
+}
 
 struct EditCase {
     const char* name;
@@ -40,27 +52,63 @@ struct EditCase {
     std::wstring clipboardAfter;
 };
 
-LineEditorOptions ReadOnly() { return {true, false, false, L'*', 0}; }
-LineEditorOptions NumberOnly() { return {false, true, false, L'*', 0}; }
-LineEditorOptions Password() { return {false, false, true, L'*', 0}; }
-LineEditorOptions MaxLength(size_t n) { return {false, false, false, L'*', n}; }
+LineEditorOptions ReadOnly()
+{
+    return {true, false, false, L'*', 0};
+}
+LineEditorOptions NumberOnly()
+{
+    return {false, true, false, L'*', 0};
+}
+LineEditorOptions Password()
+{
+    return {false, false, true, L'*', 0};
+}
+LineEditorOptions MaxLength(size_t n)
+{
+    return {false, false, false, L'*', n};
+}
 
 TEST(LineEditor, KeySequences)
 {
     const std::vector<EditCase> cases = {
         {"typing appends at the caret", {}, L"", L"", {T(L"abc")}, L"abc", 3, 3, L""},
         {"home then typing inserts in front", {}, L"bc", L"", {K(VK_HOME), T(L"a")}, L"abc", 1, 1, L""},
-        {"left and right move one character", {}, L"abc", L"", {K(VK_LEFT), K(VK_LEFT), K(VK_RIGHT), T(L"X")}, L"abXc", 3, 3, L""},
+        {"left and right move one character",
+         {},
+         L"abc",
+         L"",
+         {K(VK_LEFT), K(VK_LEFT), K(VK_RIGHT), T(L"X")},
+         L"abXc",
+         3,
+         3,
+         L""},
         {"left stops at the start", {}, L"ab", L"", {K(VK_LEFT), K(VK_LEFT), K(VK_LEFT)}, L"ab", 0, 0, L""},
         {"shift extends the selection", {}, L"abcd", L"", {Shift(VK_LEFT), Shift(VK_LEFT)}, L"abcd", 2, 4, L""},
         {"shift home selects to the start", {}, L"abcd", L"", {K(VK_LEFT), Shift(VK_HOME)}, L"abcd", 0, 3, L""},
         {"left collapses a selection to its start", {}, L"abcd", L"", {Ctrl('A'), K(VK_LEFT)}, L"abcd", 0, 0, L""},
-        {"right collapses a selection to its end", {}, L"abcd", L"", {K(VK_HOME), Shift(VK_RIGHT), K(VK_RIGHT)}, L"abcd", 1, 1, L""},
+        {"right collapses a selection to its end",
+         {},
+         L"abcd",
+         L"",
+         {K(VK_HOME), Shift(VK_RIGHT), K(VK_RIGHT)},
+         L"abcd",
+         1,
+         1,
+         L""},
         {"backspace deletes before the caret", {}, L"abc", L"", {K(VK_BACK)}, L"ab", 2, 2, L""},
         {"backspace at the start does nothing", {}, L"abc", L"", {K(VK_HOME), K(VK_BACK)}, L"abc", 0, 0, L""},
         {"delete removes after the caret", {}, L"abc", L"", {K(VK_HOME), K(VK_DELETE)}, L"bc", 0, 0, L""},
         {"delete at the end does nothing", {}, L"abc", L"", {K(VK_DELETE)}, L"abc", 3, 3, L""},
-        {"typing replaces the selection", {}, L"abcd", L"", {Shift(VK_LEFT), Shift(VK_LEFT), T(L"Z")}, L"abZ", 3, 3, L""},
+        {"typing replaces the selection",
+         {},
+         L"abcd",
+         L"",
+         {Shift(VK_LEFT), Shift(VK_LEFT), T(L"Z")},
+         L"abZ",
+         3,
+         3,
+         L""},
         {"backspace removes the selection", {}, L"abcd", L"", {Ctrl('A'), K(VK_BACK)}, L"", 0, 0, L""},
         {"copy keeps the text", {}, L"abcd", L"", {Shift(VK_LEFT), Ctrl('C')}, L"abcd", 3, 4, L"d"},
         {"cut removes the selection", {}, L"abcd", L"", {K(VK_HOME), Shift(VK_RIGHT), Ctrl('X')}, L"bcd", 0, 0, L"a"},
@@ -70,16 +118,63 @@ TEST(LineEditor, KeySequences)
         {"paste keeps only the first line", {}, L"", L"one\r\ntwo", {Ctrl('V')}, L"one", 3, 3, L"one\r\ntwo"},
         {"control characters are not typed", {}, L"", L"", {T(std::wstring(L"a\tb\x08\r"))}, L"ab", 2, 2, L""},
         {"IME commit is typed text", {}, L"", L"", {T(L"\u4E2D\u6587")}, L"\u4E2D\u6587", 2, 2, L""},
-        {"read-only refuses typing and deleting", ReadOnly(), L"abc", L"zz",
-         {T(L"x"), K(VK_BACK), K(VK_HOME), K(VK_DELETE), Ctrl('V')}, L"abc", 0, 0, L"zz"},
-        {"read-only still copies and moves", ReadOnly(), L"abc", L"", {Shift(VK_HOME), Ctrl('C'), Ctrl('X')}, L"abc", 0, 3, L"abc"},
+        {"read-only refuses typing and deleting",
+         ReadOnly(),
+         L"abc",
+         L"zz",
+         {T(L"x"), K(VK_BACK), K(VK_HOME), K(VK_DELETE), Ctrl('V')},
+         L"abc",
+         0,
+         0,
+         L"zz"},
+        {"read-only still copies and moves",
+         ReadOnly(),
+         L"abc",
+         L"",
+         {Shift(VK_HOME), Ctrl('C'), Ctrl('X')},
+         L"abc",
+         0,
+         3,
+         L"abc"},
         {"number-only drops other characters", NumberOnly(), L"", L"", {T(L"1a2-3")}, L"123", 3, 3, L""},
-        {"number-only refuses a paste with other characters", NumberOnly(), L"1", L"2x", {Ctrl('V')}, L"1", 1, 1, L"2x"},
+        {"number-only refuses a paste with other characters",
+         NumberOnly(),
+         L"1",
+         L"2x",
+         {Ctrl('V')},
+         L"1",
+         1,
+         1,
+         L"2x"},
         {"number-only pastes digits", NumberOnly(), L"1", L"23", {Ctrl('V')}, L"123", 3, 3, L"23"},
-        {"password text is never copied", Password(), L"secret", L"old", {Ctrl('A'), Ctrl('C'), Ctrl('X')}, L"secret", 0, 6, L"old"},
+        {"password text is never copied",
+         Password(),
+         L"secret",
+         L"old",
+         {Ctrl('A'), Ctrl('C'), Ctrl('X')},
+         L"secret",
+         0,
+         6,
+         L"old"},
         {"maximum length stops typing", MaxLength(4), L"abc", L"", {T(L"def")}, L"abcd", 4, 4, L""},
-        {"maximum length cuts a paste", MaxLength(5), L"ab", L"12345", {K(VK_HOME), Ctrl('V')}, L"123ab", 3, 3, L"12345"},
-        {"maximum length counts the replaced selection", MaxLength(3), L"abc", L"", {Shift(VK_LEFT), T(L"XY")}, L"abX", 3, 3, L""},
+        {"maximum length cuts a paste",
+         MaxLength(5),
+         L"ab",
+         L"12345",
+         {K(VK_HOME), Ctrl('V')},
+         L"123ab",
+         3,
+         3,
+         L"12345"},
+        {"maximum length counts the replaced selection",
+         MaxLength(3),
+         L"abc",
+         L"",
+         {Shift(VK_LEFT), T(L"XY")},
+         L"abX",
+         3,
+         3,
+         L""},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

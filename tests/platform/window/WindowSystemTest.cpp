@@ -32,7 +32,10 @@ struct InputCase {
 TEST_F(WindowSystemTest, EachInputKindArrivesAsItsMessage)
 {
     const std::vector<InputCase> cases = {
-        {"move", [](SyntheticInput& in, WindowHandle w) { in.MouseMove(w, {10, 20}); },
+        {"move",
+         [](SyntheticInput& in, WindowHandle w) {
+             in.MouseMove(w, {10, 20});
+         },
          {{{}, WM_MOUSEMOVE, 0, MakeLParam(10, 20)}}},
         {"left press and release",
          [](SyntheticInput& in, WindowHandle w) {
@@ -54,17 +57,23 @@ TEST_F(WindowSystemTest, EachInputKindArrivesAsItsMessage)
          {{{}, WM_RBUTTONDOWN, MK_RBUTTON, MakeLParam(3, 4)},
           {{}, WM_RBUTTONUP, 0, MakeLParam(3, 4)},
           {{}, WM_CONTEXTMENU, 0, MakeLParam(103, 104)}}},
-        {"wheel towards the screen", [](SyntheticInput& in, WindowHandle w) { in.Wheel(w, -1); },
+        {"wheel towards the screen",
+         [](SyntheticInput& in, WindowHandle w) { in.Wheel(w, -1); },
          {{{}, WM_MOUSEWHEEL, MakeWParam(0, -WHEEL_DELTA), MakeLParam(103, 104)}}}, // screen point
         {"leave", [](SyntheticInput& in, WindowHandle w) { in.MouseLeave(w); }, {{{}, WM_MOUSELEAVE, 0, 0}}},
-        {"letter key", [](SyntheticInput& in, WindowHandle w) { in.KeyPress(w, 'A'); },
+        {"letter key",
+         [](SyntheticInput& in, WindowHandle w) { in.KeyPress(w, 'A'); },
          {{{}, WM_KEYDOWN, 'A', 0}, {{}, WM_KEYUP, 'A', 0}}},
-        {"return also gives its character", [](SyntheticInput& in, WindowHandle w) { in.Key(w, VK_RETURN, true); },
+        {"return also gives its character",
+         [](SyntheticInput& in, WindowHandle w) { in.Key(w, VK_RETURN, true); },
          {{{}, WM_KEYDOWN, VK_RETURN, 0}, {{}, WM_CHAR, 0x0D, MakeLParam(1, 40)}}}, // the key's lParam
         {"alt and a letter is a system key",
-         [](SyntheticInput& in, WindowHandle w) { in.Key(w, 'F', true, KeyModifiers{false, false, true}); },
+         [](SyntheticInput& in, WindowHandle w) {
+             in.Key(w, 'F', true, KeyModifiers{false, false, true});
+         },
          {{{}, WM_SYSKEYDOWN, 'F', 0}, {{}, WM_SYSCHAR, 'f', 0}}},
-        {"text, one character per code point", [](SyntheticInput& in, WindowHandle w) { in.Text(w, "a\xC3\xA9\xE4\xB8\xAD"); },
+        {"text, one character per code point",
+         [](SyntheticInput& in, WindowHandle w) { in.Text(w, "a\xC3\xA9\xE4\xB8\xAD"); },
          {{{}, WM_CHAR, L'a', 1}, {{}, WM_CHAR, L'\u00E9', 1}, {{}, WM_CHAR, L'\u4E2D', 1}}},
         {"IME composition then commit",
          [](SyntheticInput& in, WindowHandle w) {
@@ -76,11 +85,23 @@ TEST_F(WindowSystemTest, EachInputKindArrivesAsItsMessage)
           {{}, WM_CHAR, L'\u4E2D', 1},
           {{}, WM_IME_ENDCOMPOSITION, 0, 0}}},
     };
-    const std::vector<uint32_t> inputKinds = {WM_MOUSEMOVE,    WM_LBUTTONDOWN,   WM_LBUTTONUP,         WM_LBUTTONDBLCLK,
-                                              WM_RBUTTONDOWN,  WM_RBUTTONUP,     WM_CONTEXTMENU,       WM_MOUSEWHEEL,
-                                              WM_MOUSELEAVE,   WM_KEYDOWN,       WM_KEYUP,             WM_CHAR,
-                                              WM_SYSKEYDOWN,   WM_SYSCHAR,       WM_IME_STARTCOMPOSITION,
-                                              WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION};
+    const std::vector<uint32_t> inputKinds = {WM_MOUSEMOVE,
+                                              WM_LBUTTONDOWN,
+                                              WM_LBUTTONUP,
+                                              WM_LBUTTONDBLCLK,
+                                              WM_RBUTTONDOWN,
+                                              WM_RBUTTONUP,
+                                              WM_CONTEXTMENU,
+                                              WM_MOUSEWHEEL,
+                                              WM_MOUSELEAVE,
+                                              WM_KEYDOWN,
+                                              WM_KEYUP,
+                                              WM_CHAR,
+                                              WM_SYSKEYDOWN,
+                                              WM_SYSCHAR,
+                                              WM_IME_STARTCOMPOSITION,
+                                              WM_IME_COMPOSITION,
+                                              WM_IME_ENDCOMPOSITION};
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
         h.log.clear();
@@ -123,9 +144,11 @@ TEST_F(WindowSystemTest, CloseDestroysInOrderAndOwnedWindowsGoFirst)
     EXPECT_FALSE(h.System().IsWindow(owned));
     std::vector<std::pair<WindowHandle, uint32_t>> order;
     for (const Message& m : h.log)
-        if (m.message == WM_CLOSE || m.message == WM_DESTROY || m.message == WM_NCDESTROY) order.emplace_back(m.window, m.message);
-    EXPECT_THAT(order, ElementsAre(std::pair{window, WM_CLOSE}, std::pair{owned, WM_DESTROY}, std::pair{owned, WM_NCDESTROY},
-                                   std::pair{window, WM_DESTROY}, std::pair{window, WM_NCDESTROY}));
+        if (m.message == WM_CLOSE || m.message == WM_DESTROY || m.message == WM_NCDESTROY)
+            order.emplace_back(m.window, m.message);
+    EXPECT_THAT(order,
+                ElementsAre(std::pair{window, WM_CLOSE}, std::pair{owned, WM_DESTROY}, std::pair{owned, WM_NCDESTROY},
+                            std::pair{window, WM_DESTROY}, std::pair{window, WM_NCDESTROY}));
 }
 
 TEST_F(WindowSystemTest, StaleHandleNeverReachesTheWindowInItsSlot)
@@ -265,13 +288,14 @@ TEST_F(WindowSystemTest, PaintAsksForTheInvalidRectangleAndPresentsOnlyIt)
         presented.insert(presented.end(), rects.begin(), rects.end());
     });
     Rect seen;
-    const WindowHandle painted = h.Create({10, 10, 110, 70}, {}, [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
-        if (m != WM_PAINT) return false;
-        seen = h.System().GetUpdateRect(w);
-        PaintScope paint = h.System().BeginPaint(w);
-        paint.GetCanvas().FillRect(Rect{0, 0, 100, 60}, 0xFFFF0000); // clipped to the update rectangle
-        return true;
-    });
+    const WindowHandle painted =
+        h.Create({10, 10, 110, 70}, {}, [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
+            if (m != WM_PAINT) return false;
+            seen = h.System().GetUpdateRect(w);
+            PaintScope paint = h.System().BeginPaint(w);
+            paint.GetCanvas().FillRect(Rect{0, 0, 100, 60}, 0xFFFF0000); // clipped to the update rectangle
+            return true;
+        });
     h.paintColour = 0xFF00FF00;
     h.Pump();
     EXPECT_EQ(seen, (Rect{0, 0, 100, 60}));

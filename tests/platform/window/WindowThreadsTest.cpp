@@ -21,12 +21,13 @@ TEST(WindowPosting, TenThousandMessagesFromFourThreadsArriveInEachSendersOrder)
     constexpr int kEach = 2500;
     std::vector<std::vector<int>> received(kThreads);
     int total = 0;
-    const WindowHandle window = h.Create({0, 0, 20, 20}, {}, [&](WindowHandle, uint32_t m, WParam w, LParam l, LResult&) {
-        if (m != WM_USER) return false;
-        received[w].push_back(static_cast<int>(l));
-        if (++total == kThreads * kEach) h.System().PostQuitMessage(0);
-        return true;
-    });
+    const WindowHandle window =
+        h.Create({0, 0, 20, 20}, {}, [&](WindowHandle, uint32_t m, WParam w, LParam l, LResult&) {
+            if (m != WM_USER) return false;
+            received[w].push_back(static_cast<int>(l));
+            if (++total == kThreads * kEach) h.System().PostQuitMessage(0);
+            return true;
+        });
     h.log.reserve(kThreads * kEach + 100);
     const MessagePoster poster = h.System().Poster();
     std::vector<std::thread> senders;
@@ -87,23 +88,23 @@ TEST_F(ModalTest, ThreeNestedModalLoopsReturnTheirResultsAndReenableTheirOwners)
     std::vector<bool> ownerEnabledDuring;
     // Each modal window opens the next one on its first timer tick; the innermost closes
     // itself, and every window closes once the one it opened has returned.
-    std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult&)> handler =
-        [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
-            if (m != WM_TIMER) return false;
-            h.System().KillTimer(w, 1);
-            ownerEnabledDuring.push_back(h.System().IsEnabled(h.System().GetOwner(w)));
-            const int depth = static_cast<int>(levels.size());
-            if (depth < 4) {
-                const WindowHandle next = h.Create({0, 0, 50, 50}, w, handler, false);
-                levels.push_back(next);
-                h.System().SetTimer(next, 1, 10);
-                results.push_back(h.System().RunModal(next));
-                EXPECT_TRUE(h.System().IsEnabled(w));
-                EXPECT_EQ(h.System().GetFocus(), w);
-            }
-            h.System().PostMessage(w, WM_CLOSE, static_cast<WParam>(10 + depth), 0);
-            return true;
-        };
+    std::function<bool(WindowHandle, uint32_t, WParam, LParam, LResult&)> handler = [&](WindowHandle w, uint32_t m,
+                                                                                        WParam, LParam, LResult&) {
+        if (m != WM_TIMER) return false;
+        h.System().KillTimer(w, 1);
+        ownerEnabledDuring.push_back(h.System().IsEnabled(h.System().GetOwner(w)));
+        const int depth = static_cast<int>(levels.size());
+        if (depth < 4) {
+            const WindowHandle next = h.Create({0, 0, 50, 50}, w, handler, false);
+            levels.push_back(next);
+            h.System().SetTimer(next, 1, 10);
+            results.push_back(h.System().RunModal(next));
+            EXPECT_TRUE(h.System().IsEnabled(w));
+            EXPECT_EQ(h.System().GetFocus(), w);
+        }
+        h.System().PostMessage(w, WM_CLOSE, static_cast<WParam>(10 + depth), 0);
+        return true;
+    };
     const WindowHandle first = h.Create({0, 0, 60, 60}, main, handler, false);
     levels.push_back(first);
     h.System().SetTimer(first, 1, 10);
@@ -146,15 +147,18 @@ TEST_F(ModalTest, QuitInsideAModalLoopEndsItAndReachesTheLoopOutside)
 TEST_F(ModalTest, DisabledOwnerHandsActivationToItsModalWindow)
 {
     const WindowHandle main = h.Create();
-    const WindowHandle box = h.Create({0, 0, 50, 50}, main, [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
-        if (m == WM_SHOWWINDOW) {
-            h.Input().FocusLost(w);
-            h.Input().FocusGained(main);
-            h.Input().Click(main, {5, 5});
-            h.System().PostMessage(w, WM_CLOSE, 4, 0);
-        }
-        return false;
-    }, false);
+    const WindowHandle box = h.Create(
+        {0, 0, 50, 50}, main,
+        [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
+            if (m == WM_SHOWWINDOW) {
+                h.Input().FocusLost(w);
+                h.Input().FocusGained(main);
+                h.Input().Click(main, {5, 5});
+                h.System().PostMessage(w, WM_CLOSE, 4, 0);
+            }
+            return false;
+        },
+        false);
     EXPECT_EQ(h.System().RunModal(box), 4);
     EXPECT_TRUE(h.Messages(WM_LBUTTONDOWN, main).empty());
     EXPECT_FALSE(h.Messages(WM_SETFOCUS, box).empty());
@@ -164,16 +168,19 @@ TEST_F(ModalTest, VetoedCloseKeepsTheOwnerDisabled)
 {
     const WindowHandle main = h.Create();
     int closes = 0;
-    const WindowHandle box = h.Create({0, 0, 50, 50}, main, [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
-        if (m == WM_SHOWWINDOW) h.System().PostMessage(w, WM_CLOSE, 1, 0);
-        if (m != WM_CLOSE) return false;
-        if (++closes == 1) {
-            EXPECT_FALSE(h.System().IsEnabled(main));
-            h.System().PostMessage(w, WM_CLOSE, 2, 0);
-            return true; // vetoed
-        }
-        return false;
-    }, false);
+    const WindowHandle box = h.Create(
+        {0, 0, 50, 50}, main,
+        [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
+            if (m == WM_SHOWWINDOW) h.System().PostMessage(w, WM_CLOSE, 1, 0);
+            if (m != WM_CLOSE) return false;
+            if (++closes == 1) {
+                EXPECT_FALSE(h.System().IsEnabled(main));
+                h.System().PostMessage(w, WM_CLOSE, 2, 0);
+                return true; // vetoed
+            }
+            return false;
+        },
+        false);
     EXPECT_EQ(h.System().RunModal(box), 2);
     EXPECT_TRUE(h.System().IsEnabled(main));
 }
