@@ -1,6 +1,7 @@
 // tessaly-setup: the installer's entry point.
 #include <cstdio>
 
+#include "app/LogDestination.h"
 #include "app/ProgramOptions.h"
 #include "app/SilentInstaller.h"
 #include "config/CommandLineOptions.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
         return static_cast<int>(SilentExitCode::Usage);
     case ProgramAction::Install: break;
     }
-    if (IsSilentRequested(ParseCommandLineOptions(tokens))) return RunSilentInstallation(tokens, stdout, stderr);
-    return RunWindowInstallation(tokens, stderr);
+    const CommandLineOptions options = ParseCommandLineOptions(tokens);
+    if (IsSilentRequested(options)) return RunSilentInstallation(tokens, stdout, stderr);
+    return RunWindowInstallation(tokens, stderr, [&options] {
+        if (const std::string problem = OpenLogDestination(ChooseWindowLogDestination(options)); !problem.empty())
+            std::fprintf(stderr, "tessaly-setup: %s\n", problem.c_str());
+    });
 }

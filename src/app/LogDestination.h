@@ -29,6 +29,10 @@ struct LogDestination {
 LogDestination ChooseSilentLogDestination(const CommandLineOptions& options, bool outputIsTerminal,
                                           bool errorIsTerminal);
 
+// The window installer's choice: `-log=FILE` when given (appended), else the default file,
+// rotated; standard error too, for whoever started it from a terminal.
+LogDestination ChooseWindowLogDestination(const CommandLineOptions& options);
+
 // Sends the log where `destination` says. Empty on success; otherwise why the file cannot
 // be used, and the log stays on standard error.
 std::string OpenLogDestination(const LogDestination& destination);

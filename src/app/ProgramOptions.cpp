@@ -21,7 +21,7 @@ ProgramRequest ReadProgramRequest(const std::vector<std::wstring>& tokens)
 
 std::string UsageText()
 {
-    return "usage: tessaly-setup -silent [-installdir=DIR] [-downloadurl=URL] [-downloadtype=1|2|3]\n"
+    return "usage: tessaly-setup [-silent] [-installdir=DIR] [-downloadurl=URL] [-downloadtype=1|2|3]\n"
            "                     [-downloadscale=0..1] [-ischecknet=true] [-instcmd=TEXT] [-insnew=true]\n"
            "                     [-cafile=FILE] [-log=FILE]\n"
            "       tessaly-setup --help | --version\n";
@@ -30,8 +30,8 @@ std::string UsageText()
 std::string HelpText()
 {
     return UsageText() + "\n"
-                         "Downloads the Tessaly setup package and installs it. The window is not available in\n"
-                         "this build: run the installation with -silent.\n"
+                         "Downloads the Tessaly setup package and installs it: in the installer's window, or with\n"
+                         "-silent without one (for scripts, terminals and machines without a display).\n"
                          "\n"
                          "Options (the first occurrence of an option wins; names are case-sensitive):\n"
                          "  -silent                  install without a window (also -silent=true)\n"
@@ -55,9 +55,9 @@ std::string HelpText()
                          "Options also come from VarnholtInstallerConfig.ini beside the program (section\n"
                          "[Install]); those on the command line win.\n"
                          "\n"
-                         "The diagnostic log goes to standard error (and to -log's FILE). On a terminal it\n"
-                         "goes to -log's FILE or else to ~/.local/state/VarnholtSoft/Tessaly/setup.log, which\n"
-                         "keeps the last five runs.\n"
+                         "The diagnostic log goes to standard error (and to -log's FILE). The window, and -silent\n"
+                         "on a terminal, write it to -log's FILE or else to\n"
+                         "~/.local/state/VarnholtSoft/Tessaly/setup.log, which keeps the last five runs.\n"
                          "\n"
                          "Exit codes: 0 installed, 2 usage, 3 Tessaly is running, 4 the install directory cannot\n"
                          "be created, 5 less than 1 GiB free, 6 no network, 7 the earlier installation could not\n"

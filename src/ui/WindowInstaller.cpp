@@ -18,13 +18,14 @@ constexpr int kNoDisplay = 2;
 
 } // namespace
 
-int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* err)
+int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* err, const std::function<void()>& openLog)
 {
     InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
     Utils::NamedMutex instance(L"Installer_Tessaly");
     instance.Acquire();
     if (!instance.IsHeld()) return kAnotherInstance;
     ApplyCommandLine(config, tokens);
+    if (openLog) openLog();
 
     // Without a display server named, a video system could still start on a headless
     // driver and show a window no one sees, waiting forever.

@@ -72,4 +72,17 @@ TEST_F(LogDestinationTest, TheWindowsStartUpCallKeepsTheLastFiveRuns)
     EXPECT_EQ(fs::status(DefaultFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(LogDestinationTest, TheWindowWritesTheDefaultFileUnlessLogNamesOne)
+{
+    const LogDestination byDefault = ChooseWindowLogDestination({});
+    EXPECT_EQ(byDefault.file, DefaultFile());
+    EXPECT_TRUE(byDefault.rotate);
+    EXPECT_TRUE(byDefault.standardError);
+
+    const LogDestination named = ChooseWindowLogDestination({{L"-log", L"/var/tmp/tessaly.log"}});
+    EXPECT_EQ(named.file, fs::path("/var/tmp/tessaly.log"));
+    EXPECT_FALSE(named.rotate); // the user's own file is appended to, never rotated away
+    EXPECT_TRUE(named.standardError);
+}
+
 } // namespace

@@ -278,8 +278,11 @@ TEST_F(SilentInstallTest, ADigestMismatchIsRetriedOnceThenFails)
 
 TEST_F(SilentInstallTest, UsageProblemsAndRefusalsHaveDistinctExitCodes)
 {
+    // Without -silent the window is asked for; there is no display here.
     EXPECT_EQ(Run({}).exitCode, 2);
-    EXPECT_THAT(Run({"-silent=false"}).err, HasSubstr("usage"));
+    const RunResult windowAsked = Run({"-silent=false"});
+    EXPECT_EQ(windowAsked.exitCode, 2);
+    EXPECT_THAT(windowAsked.err, HasSubstr("run the installation with -silent instead"));
 
     fs::create_directories(scratch_ / "apps");
     std::ofstream(scratch_ / "apps" / "file") << "x";
