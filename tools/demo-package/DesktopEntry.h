@@ -1,5 +1,5 @@
 #pragma once
-// The product's desktop entry (freedesktop Desktop Entry Specification): the file in
+// The product's desktop entry, in the freedesktop desktop-entry format: the file in
 // $XDG_DATA_HOME/applications that menus read, and the same file as a launcher on the
 // user's desktop.
 
@@ -13,7 +13,7 @@ namespace DemoPackage {
 // character, which no Exec line can carry.
 std::optional<std::string> DesktopEntryText(const std::filesystem::path& program, const std::filesystem::path& icon);
 
-// One Exec argument: always quoted, with the characters the specification reserves
+// One Exec argument: always quoted, with the characters the Exec key reserves
 // escaped, then escaped again as a string value.
 std::string QuoteExecArgument(const std::string& argument);
 
