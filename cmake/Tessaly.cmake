@@ -3,8 +3,14 @@
 
 add_compile_options(-Wall -Wextra)
 
+# Line tables are all a failing test's trace or a sanitizer report needs, at about half the
+# compile time of full debug information (a Debug build still has it all).
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 if(TESSALY_SANITIZE)
-  add_compile_options(-fsanitize=${TESSALY_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Sanitizer builds look for faults, not speed: -Og compiles in a third of -O2's time and
+  # keeps every frame of a report.
+  add_compile_options(-Og -fsanitize=${TESSALY_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${TESSALY_SANITIZE})
 endif()
 if(TESSALY_FUZZ)
@@ -55,6 +61,24 @@ function(tessaly_library name)
   endforeach()
 endfunction()
 
+# tessaly_labels_wanted(OUT LABEL ...): whether a suite with these labels is built and
+# registered. -DTESSALY_TEST_LABELS=REGEX (scripts/test --label) leaves the others out of
+# the build, so that a run of a few labels does not compile every suite. The regex is
+# searched for in each label, as ctest --label-regex does.
+set(TESSALY_TEST_LABELS "" CACHE STRING "Build and register only the suites whose label matches this regex")
+function(tessaly_labels_wanted out)
+  set(wanted TRUE)
+  if(TESSALY_TEST_LABELS)
+    set(wanted FALSE)
+    foreach(label IN LISTS ARGN)
+      if(label MATCHES "${TESSALY_TEST_LABELS}")
+        set(wanted TRUE)
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${wanted} PARENT_SCOPE)
+endfunction()
+
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -64,6 +88,7 @@ find_package(GTest REQUIRED)
 # tests that start or look for processes by the product's program names).
 function(tessaly_test_suite name)
   cmake_parse_arguments(ARG "" "TIMEOUT;RESOURCE_LOCK" "LABELS;SOURCES;DEPS" ${ARGN})
+  tessaly_labels_wanted(wanted ${ARG_LABELS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -74,6 +99,10 @@ function(tessaly_test_suite name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  if(NOT wanted)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
@@ -91,8 +120,12 @@ function(tessaly_fuzz_target name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  tessaly_labels_wanted(wanted fuzz)
   if(TESSALY_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  elseif(NOT wanted)
+    target_link_libraries(${name} PRIVATE tessaly_fuzz_driver)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   else()
     target_link_libraries(${name} PRIVATE tessaly_fuzz_driver)
     add_test(NAME fuzz.${name}
