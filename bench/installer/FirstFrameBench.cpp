@@ -111,16 +111,33 @@ void EndChild(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// Milliseconds from the start of `argv` until its first painted window; nothing when it
-// could not be started or showed nothing in time.
-std::optional<double> TimeToFirstFrame(Display* display, Atom pidAtom, const std::vector<std::string>& argv)
+// A program measured: its command line and what it gets in its environment beyond ours.
+struct Contender {
+    const char* name;
+    std::vector<std::string> argv;
+    std::vector<std::string> extraEnvironment;
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
 {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Milliseconds from the start of the program until its first painted window; nothing when it
+// could not be started or showed nothing in time.
+std::optional<double> TimeToFirstFrame(Display* display, Atom pidAtom, const Contender& contender)
+{
+    std::vector<std::string> argv = contender.argv;
+    std::vector<std::string> environment = contender.extraEnvironment;
+    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return std::nullopt;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0) return std::nullopt;
     std::optional<double> ms;
     while (Clock::now() - start < kGiveUpAfter) {
         if (HasPaintedWindow(display, pidAtom, pid)) {
@@ -152,7 +169,7 @@ Summary Summarise(std::vector<double> ms)
 void Print(const char* name, const std::vector<double>& ms, size_t runs)
 {
     const Summary s = Summarise(ms);
-    std::printf("  %-26s median %7.1f ms   p10 %7.1f  p90 %7.1f  min %7.1f  max %7.1f   (%zu of %zu runs)\n", name,
+    std::printf("  %-38s median %7.1f ms   p10 %7.1f  p90 %7.1f  min %7.1f  max %7.1f   (%zu of %zu runs)\n", name,
                 s.median, s.p10, s.p90, s.min, s.max, ms.size(), runs);
 }
 
@@ -172,28 +189,36 @@ int main(int argc, char** argv)
     }
     XSetErrorHandler(IgnoreXError);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    const std::vector<std::string> installer{argv[1], "-downloadurl=http://127.0.0.1:9/software/406"};
-    const std::vector<std::string> peer{"zenity", "--info", "--text=Tessaly"};
+    const std::string installer = argv[1];
+    // A download address that nothing reads before the user presses install.
+    const std::string url = "-downloadurl=http://127.0.0.1:9/software/406";
+    // SDL probes for an accelerated OpenGL driver before it gives a window its framebuffer;
+    // the second installer row shows what that probe costs when the hint switches it off.
+    const std::vector<Contender> contenders{
+        {"tessaly-setup (window)", {installer, url}, {}},
+        {"  with SDL_FRAMEBUFFER_ACCELERATION=0", {installer, url}, {"SDL_FRAMEBUFFER_ACCELERATION=0"}},
+        {"zenity --info", {"zenity", "--info", "--text=Tessaly"}, {}},
+    };
 
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    for (size_t i = 0; i < runs + kWarmUpRuns; ++i) {
-        const std::optional<double> a = TimeToFirstFrame(display, pidAtom, installer);
-        const std::optional<double> b = TimeToFirstFrame(display, pidAtom, peer);
-        if (i < kWarmUpRuns) continue;
-        if (a) ours.push_back(*a);
-        if (b) theirs.push_back(*b);
-    }
+    std::vector<std::vector<double>> times(contenders.size());
+    for (size_t i = 0; i < runs + kWarmUpRuns; ++i)
+        for (size_t c = 0; c < contenders.size(); ++c) {
+            const std::optional<double> ms = TimeToFirstFrame(display, pidAtom, contenders[c]);
+            if (i >= kWarmUpRuns && ms) times[c].push_back(*ms);
+        }
     XCloseDisplay(display);
-    if (ours.empty() || theirs.empty()) {
-        std::fprintf(stderr, "bench_installer_first_frame: %s never showed a painted window\n",
-                     ours.empty() ? "the installer" : "zenity");
-        return 1;
-    }
+    bool complete = true;
     std::printf("process start to first painted frame, %zu starts each, taken in turns:\n", runs);
-    Print("tessaly-setup (window)", ours, runs);
-    Print("zenity --info", theirs, runs);
-    const double ratio = Summarise(ours).median / Summarise(theirs).median;
-    std::printf("  installer / zenity (medians): %.2f   installer median target < 200 ms\n", ratio);
-    return ours.size() == runs && theirs.size() == runs ? 0 : 1;
+    for (size_t c = 0; c < contenders.size(); ++c) {
+        if (times[c].empty()) {
+            std::printf("  %-38s never showed a painted window\n", contenders[c].name);
+            return 1;
+        }
+        Print(contenders[c].name, times[c], runs);
+        complete = complete && times[c].size() == runs;
+    }
+    const double peer = Summarise(times.back()).median;
+    std::printf("  installer / zenity (medians): %.2f; with the hint %.2f   (installer target: median < 200 ms)\n",
+                Summarise(times[0]).median / peer, Summarise(times[1]).median / peer);
+    return complete ? 0 : 1;
 }
