@@ -2,15 +2,16 @@
 // outside and the same way for the window installer and for a peer dialog (zenity --info)
 // on the same X display: the program is started, the display is polled for a mapped
 // top-level window of its process (_NET_WM_PID) whose pixels are no longer all one colour,
-// and the program is ended once that window is seen. The two are started in turns so that
-// a load from elsewhere on the machine falls on both alike.
+// and the program is ended once that window is seen. The programs are started in turns so
+// that a load from elsewhere on the machine falls on all of them alike. The installer runs
+// twice per turn: as it is, and with SDL's probe for an accelerated OpenGL driver switched
+// off (the probe loads the whole software GL stack before the first frame).
 //
 //   bench_installer_first_frame INSTALLER [RUNS, default 20]
 //
 // Run it on a display without a window manager whose root is one colour (Xvfb -br), with a
 // scratch HOME and XDG_* folders: the installer then finds no earlier installation and
-// asks nothing before its main window. It is given a download address that nothing reads
-// before the user presses install.
+// asks nothing before its main window (bench/installer/run.sh does all this).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -150,7 +150,7 @@ watch_peak() { # pid, complete...
 never() { return 1; }
 # The download is complete once the installer has started the package.
 installing() { # pid
-  pgrep -P "$1" >/dev/null
+  pgrep -P "$1" -f __Package_Tessaly.exe >/dev/null
 }
 
 # Presses install until the package has started: again every second, since a press before the
@@ -187,6 +187,22 @@ install_button_centre() {
     awk '$1 == "defaultInstallBtn" { split($2, r, ","); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2) }'
 }
 
+# The largest mapped window of a process (it may map others, such as its shadow), waiting up
+# to 20 s for one.
+main_window() { # pid
+  local id best="" area best_area=0 WIDTH HEIGHT
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+      area=$((${WIDTH:-0} * ${HEIGHT:-0}))
+      if ((area > best_area)); then best=$id best_area=$area; fi
+    done
+    [[ -n "$best" ]] && break
+    sleep 0.1
+  done
+  echo "$best"
+}
+
 window_peak() { # url, extra environment...
   local url=$1 home pid window x y
   shift
@@ -194,7 +210,7 @@ window_peak() { # url, extra environment...
   home_env "$home"
   "${in_home[@]}" "$@" "$setup" "-downloadurl=$url" >/dev/null 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+  window=$(main_window "$pid")
   if [[ -z "$window" ]]; then
     echo "the installer showed no window in 20 s" >&2
     kill "$pid" 2>/dev/null || true
