@@ -12,8 +12,8 @@
 //
 // URL: the package address of a demo server without a rate limit (bench/installer/run.sh
 // starts one). Needs a real display (the dummy video driver polls instead of sleeping).
+#include <stdlib.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -109,7 +109,8 @@ private:
             if (percent != lastPercent_) changes_.push_back(Change{percent, Clock::now()});
             lastPercent_ = percent;
         }
-        if (code == DL_CODE_SUCCESS || code == DL_CODE_FAIL) {
+        // Without an orchestration behind it, a downloader asking for a retry has ended too.
+        if (code == DL_CODE_SUCCESS || code == DL_CODE_FAIL || code == DL_CODE_RETRY) {
             endedAt_ = Clock::now();
             finalCode_ = code;
             ended_.notify_all();
@@ -369,14 +370,18 @@ int main(int argc, char** argv)
     platform::WindowSystem& system = *opened.system;
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path() / ("bench-installer-progress-" + std::to_string(getpid()));
-    fs::create_directories(folder, ec);
+    std::string pattern = (fs::temp_directory_path() / "bench-installer-progress-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("bench_installer_progress: mkdtemp");
+        return 1;
+    }
+    const fs::path folder = pattern;
 
     const bool downloadOk = Compare(system, "real download at full speed (one progress event a second)",
                                     RealDownload(url), folder, rounds);
     const bool floodOk = Compare(system, "progress events as fast as one thread posts them, for 2 s",
                                  ProgressFlood(std::chrono::seconds(2)), folder, rounds);
+    std::error_code ec;
     fs::remove_all(folder, ec);
     return downloadOk && floodOk ? 0 : 1;
 }
