@@ -9,8 +9,8 @@
 #                the same sources without a window (bench_installer_progress)
 #   memory       peak memory (VmHWM) of tessaly-setup with its window and with -silent during
 #                a full-speed download of 64 MiB and of 1 GiB from the demo server, against
-#                curl -o of the same file; the installer is ended once the file is complete
-#                (it is random bytes, not a package)
+#                curl -o of the same file; the installer is ended once it starts the file
+#                as the package (random bytes behind a script that waits three seconds)
 #
 #   bench/installer/run.sh [first-frame|progress|memory|all]     default: all
 # BENCH_DISPLAY=N uses Xvfb display :N (default: the first free one).
