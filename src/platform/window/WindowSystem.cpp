@@ -230,6 +230,10 @@ WindowSystem::OpenResult WindowSystem::Open()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The canvas draws every window into its surface. Left to itself SDL probes OpenGL for
+    // that surface, which loads a whole GL stack (tens of megabytes, a hundred milliseconds
+    // before the first frame) that nothing here uses.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string error = std::string("no display to show windows on: ") + SDL_GetError();
         g_systemOpen = false;
