@@ -54,6 +54,8 @@ TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallati
     Pump();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+    EXPECT_EQ(started[0].languageCode, L""); // a skin without a language combo lets the package choose
+    EXPECT_EQ(window->GetLanguage(), -1);
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
     EXPECT_TRUE(boxes.empty());
 }
