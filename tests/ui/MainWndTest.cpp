@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MainWndFixture.h"
+#include "platform/CodePage.h"
 #include "ui/SkinDescriptor.h"
 #include "uilib/TabLayoutUI.h"
 
@@ -483,11 +484,17 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
     const std::wstring longText(10000, L'长');
     std::wstring lines;
     for (int i = 0; i < 400; ++i) lines += L"第" + std::to_wstring(i) + L"行\r\n";
-    const std::wstring broken = Utils::MultiByteToWide("\xff\xfe\xc3(\xe2\x82 bad \xf0\x9f\x98", Utils::CP_UTF8);
+    // Bytes that are no UTF-8, read as the package's lines are; then code units no encoder takes.
+    const std::wstring broken =
+        platform::DecodeCodePageReplacing("\xff\xfe\xc3(\xe2\x82 bad \xf0\x9f\x98", 65001).value_or(L"?") +
+        std::wstring{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000)};
     const std::wstring texts[] = {L"短", longText, lines, broken + longText};
 
     Open();
-    for (const std::wstring& text : texts) Event(3009, 0, text.c_str());
+    for (const std::wstring& text : texts) {
+        window->EventPoster()(3009, 0, text.c_str());
+        Pump();
+    }
     InstallFromPageZero();
     Event(IST_CODE_FAIL, 0, (lines + longText).c_str());
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
