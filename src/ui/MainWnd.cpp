@@ -39,6 +39,7 @@ constexpr const wchar_t* kFinishedBarImage = L"res\\mainWnd\\installPrg3.png";
 constexpr const wchar_t* kFinishedBarFile = L"res/mainWnd/installPrg3.png";
 // The start address is opened only when it can be one ("http:" alone is not).
 constexpr size_t kMinStartUrlLength = 6;
+constexpr uint64_t kPumpWaitMs = 10;
 
 // One installation event on its way from a worker thread to the window thread.
 struct InstallEventRecord {
@@ -179,10 +180,8 @@ void CMainWnd::OnSkinAttached()
         m_languageCombo = static_cast<SkinUI::CComboUI*>(combo->GetInterface(L"Combo"));
     const std::span<const uint8_t> icon = SkinUI::FindModuleResource(L"ICON", kWindowIconResourceId);
     if (const auto decoded = icon.empty() ? nullptr : SkinUI::DecodeImageBytes(icon, 0)) SetIcon(decoded->bitmap);
-    if (m_languageCombo) {
-        m_languageFile = Language::ReadLanguageFile();
-        StartupLanguage();
-    }
+    m_languageFile = Language::ReadLanguageFile();
+    if (m_languageCombo) StartupLanguage();
     for (const wchar_t* name : {L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) ShowProductName(find(name));
     ShowProductName(m_softNameLbl);
     if (m_installDirEdit) m_installDirEdit->SetText(m_services.defaultInstallDir);
@@ -618,7 +617,9 @@ void CMainWnd::PumpMessagesFor(uint64_t ms)
     const uint64_t start = m_services.nowMs();
     platform::Message message;
     for (uint64_t now = start; now - start < ms && !m_hWnd.IsNull(); now = m_services.nowMs()) {
-        if (!m_system.PeekMessage(message, static_cast<int>(ms - (now - start)))) continue;
+        // Short waits, so that the clock is read again soon whatever it is.
+        if (!m_system.PeekMessage(message, static_cast<int>(std::min<uint64_t>(ms - (now - start), kPumpWaitMs))))
+            continue;
         if (message.message == platform::WM_QUIT) {
             m_system.PostQuitMessage(static_cast<int>(message.wParam));
             return;
