@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
 #include "app/language/LanguageSelection.h"
 #include "install/PreviousInstallation.h"
+#include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
 #include "ui/SequenceControlFactory.h"
@@ -22,6 +24,7 @@
 #include "uilib/ProgressUI.h"
 #include "uilib/TabLayoutUI.h"
 #include "utils/Log.h"
+#include "utils/StringUtils.h"
 #include "utils/Thread.h"
 
 namespace {
@@ -326,7 +329,8 @@ void CMainWnd::OnOpened()
 {
     const std::wstring& existing = m_services.existingInstallPath;
     if (existing.empty()) return;
-    const int recorded = Language::LanguageOfInstallation(existing, m_languageFile);
+    const int recorded = Language::LanguageOfInstallation(
+        std::filesystem::path(Utils::WideToMultiByte(existing, Utils::CP_UTF8)), m_languageFile);
     m_pm.RequestLayout();
     SelectLanguageItem(recorded);
     if (!m_services.installAnew) {

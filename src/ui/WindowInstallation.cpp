@@ -50,7 +50,7 @@ MainWndServices CWindowInstallation::Services()
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
     std::error_code ec;
-    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(m_previous.previousInstallPath, ec))
+    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Narrow(m_previous.previousInstallPath), ec))
         services.existingInstallPath = m_previous.previousInstallPath;
     services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };

@@ -4,6 +4,7 @@
 // the main window's markup, packed into the program's skin resource for the test's time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,8 +138,10 @@ TEST_F(MainWndOptionalControlsTest, TheComboStartsAtTheChosenLanguageWhoseCodeTh
 
 TEST_F(MainWndOptionalControlsTest, AnEarlierInstallationsRecordedLanguageIsSelected)
 {
-    SkinUITest::ScratchFolder earlier;
-    services.existingInstallPath = earlier.Path().wstring();
+    SkinUITest::ScratchFolder scratch;
+    const std::string earlier = (scratch.Path() / "旧版 Tessaly").string(); // not ASCII, as a user's folder may be
+    std::filesystem::create_directory(earlier);
+    services.existingInstallPath = Utils::MultiByteToWide(earlier, Utils::CP_UTF8);
     services.installAnew = true; // straight on to the installation, with the recorded language
     services.language = 0;
 
@@ -147,7 +150,7 @@ TEST_F(MainWndOptionalControlsTest, AnEarlierInstallationsRecordedLanguageIsSele
     Pump();
     EXPECT_EQ(Combo()->GetCurSel(), 0); // no config.ini: index 0
 
-    earlier.Write("config.ini", std::string("[Install]\r\nLanguage=de-DE\r\n"));
+    scratch.Write("旧版 Tessaly/config.ini", std::string("[Install]\r\nLanguage=de-DE\r\n"));
     started.clear();
     Open();
     window->OnOpened();

@@ -75,6 +75,7 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         {L"/data/T", gb * 99 / 100, "MessageBox2Wnd.xml 当前磁盘剩余空间低于1GB，请修改安装路径", false},
         {L"/data/T", gb, "", true},
         {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
+        {L"/data/软件/Tessaly", 10 * gb, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
