@@ -13,22 +13,6 @@ namespace Install {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Paths as UTF-8 bytes both ways: the library's own wide conversion follows no locale we
-// set and throws on the first character outside ASCII (a folder named in Chinese).
-fs::path ToPath(std::wstring_view text)
-{
-    return fs::path(Utils::WideToMultiByte(text, Utils::CP_UTF8));
-}
-
-std::wstring ToWide(const fs::path& path)
-{
-    return Utils::MultiByteToWide(path.native(), Utils::CP_UTF8);
-}
-
-} // namespace
-
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name)
 {
     std::wstring joined(directory);
@@ -53,7 +37,7 @@ std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
     // of that account; everybody else into the program folder they may write to.
     const fs::path base =
         adminAccount && adminGroupMember ? platform::DataHomeFolder() / "quorel" : platform::ProgramFilesFolder();
-    return JoinPath(ToWide(base), L"Tessaly");
+    return JoinPath(Utils::PathToWide(base), L"Tessaly");
 }
 
 std::wstring CPreviousInstallation::GetDefaultInstallDir()
@@ -64,7 +48,7 @@ std::wstring CPreviousInstallation::GetDefaultInstallDir()
     adminGroupMember = Utils::IsAdminGroupMember();
 
     std::error_code ec;
-    if (!previousInstallPath.empty() && fs::is_regular_file(ToPath(previousUninstaller), ec))
+    if (!previousInstallPath.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller), ec))
         return previousInstallPath;
     return FreshDefaultInstallDir(adminAccount, adminGroupMember);
 }
@@ -74,9 +58,9 @@ bool IsSameDirectory(std::wstring_view a, std::wstring_view b)
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
     // weakly_canonical also resolves a directory that does not exist yet, as far as it can.
-    const fs::path left = fs::weakly_canonical(ToPath(a), ec);
+    const fs::path left = fs::weakly_canonical(Utils::WideToPath(a), ec);
     if (ec) return false;
-    const fs::path right = fs::weakly_canonical(ToPath(b), ec);
+    const fs::path right = fs::weakly_canonical(Utils::WideToPath(b), ec);
     if (ec) return false;
     auto withoutSlash = [](const fs::path& p) {
         std::string text = p.native();
@@ -90,7 +74,7 @@ bool CPreviousInstallation::SkipPreviousUninstall(std::wstring_view chosenDir) c
 {
     if (!IsSameDirectory(previousInstallPath, chosenDir)) return false;
     const std::wstring settings = JoinPath(chosenDir, L"set.ini");
-    return platform::ReadProfileString(ToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) == L"false";
+    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) == L"false";
 }
 
 bool IsProductRunning()

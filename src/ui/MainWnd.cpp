@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -329,8 +328,7 @@ void CMainWnd::OnOpened()
 {
     const std::wstring& existing = m_services.existingInstallPath;
     if (existing.empty()) return;
-    const int recorded = Language::LanguageOfInstallation(
-        std::filesystem::path(Utils::WideToMultiByte(existing, Utils::CP_UTF8)), m_languageFile);
+    const int recorded = Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
     m_pm.RequestLayout();
     SelectLanguageItem(recorded);
     if (!m_services.installAnew) {

@@ -27,11 +27,6 @@ std::string Narrow(const std::wstring& text)
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
 }
 
-std::wstring Widen(const std::string& text)
-{
-    return Utils::MultiByteToWide(text, Utils::CP_UTF8);
-}
-
 } // namespace
 
 CWindowInstallation::CWindowInstallation(InstallerConfig& config, Install::CPreviousInstallation previous)
@@ -50,7 +45,7 @@ MainWndServices CWindowInstallation::Services()
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
     std::error_code ec;
-    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Narrow(m_previous.previousInstallPath), ec))
+    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
         services.existingInstallPath = m_previous.previousInstallPath;
     services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
@@ -86,11 +81,11 @@ MainWndServices CWindowInstallation::Services()
     };
     services.fileExists = [](const std::wstring& path) {
         std::error_code ec;
-        return std::filesystem::is_regular_file(Narrow(path), ec);
+        return std::filesystem::is_regular_file(Utils::WideToPath(path), ec);
     };
     services.productName = m_config.ProductName;
     services.licenceUrl = kLicenceUrl;
-    services.executableFolder = Widen(platform::ExecutablePath().parent_path().string());
+    services.executableFolder = Utils::PathToWide(platform::ExecutablePath().parent_path());
     services.language = m_config.Language;
     services.messagesLocale =
         Language::MessagesLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
