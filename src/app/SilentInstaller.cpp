@@ -144,13 +144,13 @@ int SilentRun::Run(const CommandLineOptions& options)
     previous.ReadPreviousInstallation();
     std::error_code ec;
     const bool existingInstallFound =
-        !previous.previousInstallPath.empty() && fs::exists(fs::path(previous.previousInstallPath), ec);
+        !previous.previousInstallPath.empty() && fs::exists(Utils::WideToPath(previous.previousInstallPath), ec);
     if (existingInstallFound)
         if (auto refused = CheckRunningPrograms(false)) return *refused;
 
     std::wstring directory = previous.GetDefaultInstallDir();
     if (auto chosen = options.find(L"-installdir"); chosen != options.end() && !chosen->second.empty())
-        directory = fs::absolute(fs::path(chosen->second), ec).lexically_normal().wstring();
+        directory = Utils::PathToWide(fs::absolute(Utils::WideToPath(chosen->second), ec).lexically_normal());
     while (directory.size() > 1 && directory.back() == L'/') directory.pop_back();
 
     if (auto refused = CheckRunningPrograms(true)) return *refused;

@@ -34,7 +34,7 @@ void DeleteFile(const std::wstring& path)
 {
     if (path.empty()) return;
     std::error_code ec;
-    fs::remove(fs::path(path), ec);
+    fs::remove(Utils::WideToPath(path), ec);
 }
 
 } // namespace
@@ -159,7 +159,7 @@ void CDownloadInstaller::Start()
     installRunner_->installCommand = options_.installCommand;
 
     std::error_code ec;
-    if (!previousUninstaller_.empty() && fs::is_regular_file(fs::path(previousUninstaller_), ec)) {
+    if (!previousUninstaller_.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller_), ec)) {
         StartUninstall();
         return;
     }
@@ -169,12 +169,12 @@ void CDownloadInstaller::Start()
 void CDownloadInstaller::StartUninstall()
 {
     const std::wstring copyPath = UninstallerCopyPath();
-    const std::wstring ownerDir = fs::path(previousUninstaller_).parent_path().wstring();
+    const std::wstring ownerDir = Utils::PathToWide(Utils::WideToPath(previousUninstaller_).parent_path());
     if (!copyPath.empty()) {
         std::error_code ec;
         // A failed copy does not stop the sequence: the runner reports the missing file.
         // A new file, so that nothing planted at the copy's path is written through or run.
-        if (!platform::CopyToNewFile(fs::path(previousUninstaller_), fs::path(copyPath), 0700, ec))
+        if (!platform::CopyToNewFile(Utils::WideToPath(previousUninstaller_), Utils::WideToPath(copyPath), 0700, ec))
             LOG_LINE(L"cannot copy the uninstaller: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     }
     productWait_.reset(); // an earlier wait has ended: it started the earlier runner

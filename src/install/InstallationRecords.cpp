@@ -10,6 +10,7 @@
 #include "utils/Guid.h"
 #include "utils/ProcessUtils.h"
 #include "utils/Registry.h"
+#include "utils/StringUtils.h"
 #include "utils/WideFormat.h"
 
 namespace Install {
@@ -28,14 +29,14 @@ void CInstallationRecords::RecordRegistry()
     const std::wstring uninstaller =
         uninstallerPath.empty() ? JoinPath(installPath, kUninstallerFileName) : uninstallerPath;
     std::error_code ec;
-    if (fs::is_regular_file(fs::path(uninstaller), ec)) Utils::WriteRegistryValue(L"UnInstallEp", uninstaller);
+    if (fs::is_regular_file(Utils::WideToPath(uninstaller), ec)) Utils::WriteRegistryValue(L"UnInstallEp", uninstaller);
 }
 
 void CInstallationRecords::RecordSettings()
 {
     const std::wstring appStore =
-        installerFileName.empty() ? platform::ExecutablePath().filename().wstring() : installerFileName;
-    const fs::path settings = JoinPath(installPath, L"set.ini");
+        installerFileName.empty() ? Utils::PathToWide(platform::ExecutablePath().filename()) : installerFileName;
+    const fs::path settings = Utils::WideToPath(JoinPath(installPath, L"set.ini"));
     platform::WriteProfileString(settings, L"Install", L"APPStore", appStore);
     platform::WriteProfileString(settings, L"Install", L"AppName", L"Tessaly");
     platform::WriteProfileString(settings, L"Install", L"DeviceID", Utils::NewGuidString());
@@ -44,14 +45,14 @@ void CInstallationRecords::RecordSettings()
     if (!Utils::CreateDirectories(dataFolder)) return;
     const std::wstring analytics = JoinPath(dataFolder, L"VHSensorsAnalytics.ini");
     platform::WriteProfileString(settings, L"Install", L"VHSensorsAnalyticsIni", analytics);
-    platform::WriteProfileString(analytics, L"Init", L"UpdateTime", FormatUpdateTime());
+    platform::WriteProfileString(Utils::WideToPath(analytics), L"Init", L"UpdateTime", FormatUpdateTime());
 }
 
 std::wstring GetDataFolder()
 {
     fs::path base = platform::DataHomeFolder();
     if (base.empty()) base = platform::DocumentsFolder();
-    return JoinPath(JoinPath(base.wstring(), L"VarnholtData"), L"Tessaly");
+    return JoinPath(JoinPath(Utils::PathToWide(base), L"VarnholtData"), L"Tessaly");
 }
 
 std::wstring FormatUpdateTime()

@@ -7,6 +7,7 @@
 #include "utils/Accounts.h"
 #include "utils/ProcessUtils.h"
 #include "utils/Registry.h"
+#include "utils/StringUtils.h"
 
 namespace Install {
 
@@ -36,7 +37,7 @@ std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
     // of that account; everybody else into the program folder they may write to.
     const fs::path base =
         adminAccount && adminGroupMember ? platform::DataHomeFolder() / "quorel" : platform::ProgramFilesFolder();
-    return JoinPath(base.wstring(), L"Tessaly");
+    return JoinPath(Utils::PathToWide(base), L"Tessaly");
 }
 
 std::wstring CPreviousInstallation::GetDefaultInstallDir()
@@ -47,7 +48,7 @@ std::wstring CPreviousInstallation::GetDefaultInstallDir()
     adminGroupMember = Utils::IsAdminGroupMember();
 
     std::error_code ec;
-    if (!previousInstallPath.empty() && fs::is_regular_file(fs::path(previousUninstaller), ec))
+    if (!previousInstallPath.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller), ec))
         return previousInstallPath;
     return FreshDefaultInstallDir(adminAccount, adminGroupMember);
 }
@@ -57,13 +58,13 @@ bool IsSameDirectory(std::wstring_view a, std::wstring_view b)
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
     // weakly_canonical also resolves a directory that does not exist yet, as far as it can.
-    const fs::path left = fs::weakly_canonical(fs::path(a), ec);
+    const fs::path left = fs::weakly_canonical(Utils::WideToPath(a), ec);
     if (ec) return false;
-    const fs::path right = fs::weakly_canonical(fs::path(b), ec);
+    const fs::path right = fs::weakly_canonical(Utils::WideToPath(b), ec);
     if (ec) return false;
-    auto withoutSlash = [](fs::path p) {
-        std::wstring text = p.wstring();
-        while (text.size() > 1 && text.back() == L'/') text.pop_back();
+    auto withoutSlash = [](const fs::path& p) {
+        std::string text = p.native();
+        while (text.size() > 1 && text.back() == '/') text.pop_back();
         return text;
     };
     return withoutSlash(left) == withoutSlash(right);
@@ -73,7 +74,7 @@ bool CPreviousInstallation::SkipPreviousUninstall(std::wstring_view chosenDir) c
 {
     if (!IsSameDirectory(previousInstallPath, chosenDir)) return false;
     const std::wstring settings = JoinPath(chosenDir, L"set.ini");
-    return platform::ReadProfileString(settings, L"Uninstall", L"IsOverride", L"true", 20) == L"false";
+    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) == L"false";
 }
 
 bool IsProductRunning()

@@ -5,18 +5,25 @@
 #include <mutex>
 #include <utility>
 
+#include "app/language/LanguageSelection.h"
 #include "install/PreviousInstallation.h"
+#include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
 #include "ui/SequenceControlFactory.h"
 #include "ui/SequenceLabelUI.h"
+#include "uilib/ComboUI.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ImageDecoder.h"
+#include "uilib/LabelUI.h"
+#include "uilib/LanguageStrings.h"
+#include "uilib/ManagerUI.h"
 #include "uilib/ModuleResources.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/TabLayoutUI.h"
 #include "utils/Log.h"
+#include "utils/StringUtils.h"
 #include "utils/Thread.h"
 
 namespace {
@@ -29,6 +36,12 @@ constexpr int kWindowIconResourceId = 145;
 constexpr uint32_t kNetworkCheckedMessage = platform::WM_USER + 0x7E9;
 constexpr uint32_t kFolderChosenMessage = platform::WM_USER + 0x7EA;
 constexpr size_t kMaxPathCharacters = 259;
+// A bar image that a skin may leave beside the program to mark the finished installation.
+constexpr const wchar_t* kFinishedBarImage = L"res\\mainWnd\\installPrg3.png";
+constexpr const wchar_t* kFinishedBarFile = L"res/mainWnd/installPrg3.png";
+// The start address is opened only when it can be one ("http:" alone is not).
+constexpr size_t kMinStartUrlLength = 6;
+constexpr uint64_t kPumpWaitMs = 10;
 
 // One installation event on its way from a worker thread to the window thread.
 struct InstallEventRecord {
@@ -43,9 +56,28 @@ bool IsTicked(SkinUI::CControlUI* control)
     return option && option->IsSelected();
 }
 
+void SetTicked(SkinUI::CControlUI* control, bool ticked)
+{
+    auto* option = control ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
+    if (option) option->SetSelected(ticked);
+}
+
 SkinUI::CSequenceLabelUI* AsSequenceLabel(SkinUI::CControlUI* control)
 {
     return control ? static_cast<SkinUI::CSequenceLabelUI*>(control->GetInterface(L"SequenceLabel")) : nullptr;
+}
+
+SkinUI::CLabelUI* AsLabel(SkinUI::CControlUI* control)
+{
+    return control ? static_cast<SkinUI::CLabelUI*>(control->GetInterface(L"Label")) : nullptr;
+}
+
+// The text's width as the label draws it: its own font and text style, one line.
+int TextWidth(SkinUI::CManagerUI& manager, SkinUI::CLabelUI& label, std::wstring_view text)
+{
+    return platform::MeasureText(manager.FindFont(label.GetFont()), SkinUI::SubstituteLanguageTokens(text), 0,
+                                 label.GetTextStyle())
+        .cx;
 }
 
 } // namespace
@@ -141,9 +173,63 @@ void CMainWnd::OnSkinAttached()
     if (SkinUI::CControlUI* bar = find(L"installPrg"))
         m_installPrg = static_cast<SkinUI::CProgressUI*>(bar->GetInterface(L"Progress"));
     m_titleGrpCtn = find(L"titleGrpCtn");
+    m_treatyBtn = find(L"treatyBtn");
+    m_serviceCb = find(L"serviceCb");
+    m_softNameLbl = find(L"softNameLbl");
+    m_installLogo = find(L"installLogo");
+    m_finishedLbl = find(L"finishedLbl");
+    if (SkinUI::CControlUI* combo = find(L"languageCombo"))
+        m_languageCombo = static_cast<SkinUI::CComboUI*>(combo->GetInterface(L"Combo"));
     const std::span<const uint8_t> icon = SkinUI::FindModuleResource(L"ICON", kWindowIconResourceId);
     if (const auto decoded = icon.empty() ? nullptr : SkinUI::DecodeImageBytes(icon, 0)) SetIcon(decoded->bitmap);
+    m_languageFile = Language::ReadLanguageFile();
+    if (m_languageCombo) StartupLanguage();
+    for (const wchar_t* name : {L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) ShowProductName(find(name));
+    ShowProductName(m_softNameLbl);
     if (m_installDirEdit) m_installDirEdit->SetText(m_services.defaultInstallDir);
+}
+
+void CMainWnd::ShowProductName(SkinUI::CControlUI* control)
+{
+    SkinUI::CLabelUI* label = AsLabel(control);
+    if (!label) return;
+    label->SetFixedWidth(TextWidth(m_pm, *label, m_services.productName));
+    label->SetText(m_services.productName);
+}
+
+void CMainWnd::StartupLanguage()
+{
+    const int index = Language::StartupLanguageIndex(m_services.language, m_services.messagesLocale);
+    SelectLanguageItem(index);
+    ApplyLanguage(index);
+}
+
+void CMainWnd::SelectLanguageItem(int index)
+{
+    if (m_languageCombo) m_languageCombo->SelectItem(index);
+}
+
+void CMainWnd::ApplyLanguage(int index)
+{
+    const int applied = Language::SetLanguage(index, L"", m_languageFile);
+    // Texts of every control may have changed with the strings behind them.
+    m_pm.RequestLayout();
+    m_pm.Invalidate();
+    for (const wchar_t* name : {L"lbLanguage", L"lbInstallPath", L"backBtn"}) FitWidthToText(m_pm.FindControl(name));
+    m_language = applied;
+    if (m_services.languageApplied) m_services.languageApplied(applied);
+}
+
+void CMainWnd::FitWidthToText(SkinUI::CControlUI* control)
+{
+    SkinUI::CLabelUI* label = AsLabel(control);
+    if (label) label->SetFixedWidth(TextWidth(m_pm, *label, label->GetText()) + label->GetTextPadding().left);
+}
+
+std::wstring CMainWnd::GetLanguageCode() const
+{
+    return Language::GetLanguageCode(m_languageCombo ? std::optional<int>(m_languageCombo->GetCurSel())
+                                                      : std::nullopt);
 }
 
 int CMainWnd::GetCurrentPage() const
@@ -242,6 +328,9 @@ void CMainWnd::OnOpened()
 {
     const std::wstring& existing = m_services.existingInstallPath;
     if (existing.empty()) return;
+    const int recorded = Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
+    m_pm.RequestLayout();
+    SelectLanguageItem(recorded);
     if (!m_services.installAnew) {
         if (m_services.isProcessRunning && m_services.isProcessRunning(Install::kProductProcessName)) {
             ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
@@ -251,7 +340,7 @@ void CMainWnd::OnOpened()
         const int answer = ShowBox(L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt);
         if (answer == CMessageBoxWnd::kCancel) {
             m_productExePath = Install::JoinPath(existing, Install::kProductProcessName);
-            if (m_services.launchProduct) m_services.launchProduct(m_productExePath, std::wstring());
+            if (m_services.startProgram) m_services.startProgram(m_productExePath, existing);
         }
         if (answer != CMessageBoxWnd::kOk) {
             Close(1);
@@ -267,7 +356,8 @@ void CMainWnd::OnInstallDecision(bool go)
         m_pageBeforeInstall = GetCurrentPage();
         SelectPage(kProgressPage);
         if (m_services.startInstallation)
-            m_services.startInstallation(EventPoster(), m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch);
+            m_services.startInstallation(EventPoster(), m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch,
+                                         GetLanguageCode());
     }
     SetEnabled(m_customeInstallBtn, true);
 }
@@ -275,7 +365,9 @@ void CMainWnd::OnInstallDecision(bool go)
 void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
 {
     const std::wstring& type = msg.sType;
-    if (type == L"tabselect") {
+    if (type == L"selectchanged") {
+        OnSelectChanged(msg.pSender);
+    } else if (type == L"tabselect") {
         ShowPage(GetCurrentPage());
     } else if (type == L"checknet") {
         const bool usable = (msg.wParam >> 16) == 0;
@@ -294,8 +386,37 @@ void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
             Close(1);
             m_pm.KillTimer(msg.pSender, kCloseTimer);
         }
+    } else if (type == L"itemselect" && msg.pSender && msg.pSender == m_languageCombo) {
+        ApplyLanguage(m_languageCombo->GetCurSel());
     }
     CSkinFrame::Notify(msg);
+}
+
+void CMainWnd::OnSelectChanged(SkinUI::CControlUI* sender)
+{
+    if (!sender) return;
+    // An absent second box counts as ticked.
+    const bool serviceTicked = !m_serviceCb || IsTicked(m_serviceCb);
+    if (sender == m_treatyCb) {
+        SetTicked(m_treatyBtn, IsTicked(m_treatyCb));
+        if (IsTicked(m_treatyCb) && serviceTicked) {
+            SetEnabled(m_customeBtn, true);
+            if (m_tipLbl) m_tipLbl->SetVisible(false);
+        } else {
+            SetEnabled(m_customeBtn, false);
+        }
+    } else if (sender == m_serviceCb) {
+        if (!serviceTicked) {
+            SetEnabled(m_customeBtn, false);
+            SetEnabled(m_defaultInstallBtn, false);
+        } else {
+            if (IsTicked(m_treatyCb)) SetEnabled(m_customeBtn, true);
+            SetEnabled(m_defaultInstallBtn, true);
+        }
+    } else if (sender == m_treatyBtn) {
+        // The link is a check box only for its look, which follows the agreement box.
+        SetTicked(m_treatyBtn, IsTicked(m_treatyCb));
+    }
 }
 
 void CMainWnd::ShowPage(int page)
@@ -315,7 +436,10 @@ void CMainWnd::ShowPage(int page)
         if (page == kProgressPage) animation->Start();
         if (page == kFinishPage) m_pm.KillTimer(animation, SkinUI::kSequenceTimerKey);
     }
+    if (SkinUI::CSequenceLabelUI* finished = AsSequenceLabel(m_finishedLbl); finished && page == kFinishPage)
+        finished->Start();
     if (m_titleGrpCtn) m_titleGrpCtn->SetVisible(page != kProgressPage);
+    if (m_installLogo) m_installLogo->SetVisible(page == kProgressPage);
     if (m_backBtn) m_backBtn->SetVisible(page == kCustomPage);
 }
 
@@ -340,6 +464,10 @@ void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
         if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
     } else if (sender && sender == m_backBtn) {
         SelectPage(kQuickPage);
+    } else if (sender && sender == m_treatyBtn) {
+        OpenLicence();
+    } else if (name == L"ableftBtn" || name == L"abrightBtn") {
+        if (m_winCtn) m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
     } else if (name == L"chDirBtn") {
         BrowseForFolder();
     } else if (sender && sender == m_customeInstallBtn) {
@@ -455,11 +583,23 @@ void CMainWnd::OnDownloadFailed()
 void CMainWnd::OnInstallSucceeded()
 {
     m_installRunning = false;
-    if (m_installPrg) m_installPrg->SetValue(100);
+    if (m_installPrg) {
+        m_installPrg->SetValue(100);
+        const std::wstring finishedBar = Install::JoinPath(m_services.executableFolder, kFinishedBarFile);
+        if (m_services.fileExists && !m_services.executableFolder.empty() && m_services.fileExists(finishedBar)) {
+            m_installPrg->SetForeImage(kFinishedBarImage);
+            m_installPrg->Invalidate();
+        }
+    }
+    if (m_softNameLbl) {
+        ShowProductName(m_softNameLbl);
+        m_softNameLbl->SetVisible(true);
+    }
     SelectPage(kFinishPage);
     if (m_services.recordInstallation) m_services.recordInstallation(m_installPath, m_uninstallerPath);
     if (m_startupStyle == kAutoStartup) LaunchProduct();
-    SkinUI::CControlUI* root = m_pm.GetRoot();
+    // The user may have closed the window while the product was being started.
+    SkinUI::CControlUI* root = m_hWnd.IsNull() ? nullptr : m_pm.GetRoot();
     if (!root) return;
     if (m_topShowDelay != 0) m_pm.SetTimer(root, kForegroundTimer, m_topShowDelay);
     if (m_closeDelay != 0) m_pm.SetTimer(root, kCloseTimer, m_closeDelay);
@@ -467,7 +607,32 @@ void CMainWnd::OnInstallSucceeded()
 
 void CMainWnd::LaunchProduct()
 {
-    if (m_services.launchProduct) m_services.launchProduct(m_productExePath, m_startUrl);
+    if (m_startUrl.size() >= kMinStartUrlLength && m_services.openUrl) m_services.openUrl(m_startUrl);
+    if (m_productExePath.empty() || !m_services.fileExists || !m_services.fileExists(m_productExePath)) return;
+    PumpMessagesFor(kLaunchPumpMs);
+    if (m_services.startProgram) m_services.startProgram(m_productExePath, std::wstring());
+}
+
+void CMainWnd::PumpMessagesFor(uint64_t ms)
+{
+    if (!m_services.nowMs) return;
+    const uint64_t start = m_services.nowMs();
+    platform::Message message;
+    for (uint64_t now = start; now - start < ms && !m_hWnd.IsNull(); now = m_services.nowMs()) {
+        // Short waits, so that the clock is read again soon whatever it is.
+        if (!m_system.PeekMessage(message, static_cast<int>(std::min<uint64_t>(ms - (now - start), kPumpWaitMs))))
+            continue;
+        if (message.message == platform::WM_QUIT) {
+            m_system.PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (!SkinUI::CManagerUI::TranslateMessage(message)) m_system.DispatchMessage(message);
+    }
+}
+
+void CMainWnd::OpenLicence()
+{
+    if (!m_services.licenceUrl.empty() && m_services.openUrl) m_services.openUrl(m_services.licenceUrl);
 }
 
 void CMainWnd::OnInstallFailed(const std::wstring& text)

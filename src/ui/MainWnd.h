@@ -22,6 +22,7 @@ class Thread;
 }
 
 namespace SkinUI {
+class CComboUI;
 class CControlUI;
 class CTabLayoutUI;
 class CProgressUI;
@@ -41,8 +42,9 @@ struct MainWndServices {
     std::function<std::optional<uint64_t>(const std::wstring& directory)> freeBytes;
     std::function<bool(std::wstring_view processName)> isProcessRunning;
     // Sets the installation off; its events go to `events` (the window's poster) from any thread.
+    // languageCode is handed to the package ("" lets it choose).
     std::function<void(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
-                       bool quickLaunchShortcut)>
+                       bool quickLaunchShortcut, const std::wstring& languageCode)>
         startInstallation;
     // IsCheckNet: the network is probed (on a worker thread) before an installation starts;
     // the probe answers with connectivity flags in the low and 0 (usable) in the high 16 bits.
@@ -61,9 +63,25 @@ struct MainWndServices {
     // installation's start, then the record and the settings again at its success.
     std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordSettings;
     std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordInstallation;
-    // Opens the start address (when longer than 5 characters) and starts the product.
-    std::function<void(const std::wstring& productExePath, const std::wstring& startUrl)> launchProduct;
+    // Opening what the user asked for, never through a shell and never waiting for it: an
+    // address in the browser, a program on its own (in workingDirectory when not empty).
+    std::function<void(const std::wstring& url)> openUrl;
+    std::function<void(const std::wstring& program, const std::wstring& workingDirectory)> startProgram;
+    std::function<bool(const std::wstring& path)> fileExists;
     std::function<uint64_t()> nowMs;
+
+    // The product as the user knows it (window title, "softNameLbl") and its licence
+    // agreement's address (nothing is opened when it is empty).
+    std::wstring productName;
+    std::wstring licenceUrl;
+    // The folder of the running program, where optional skin images are looked for on disk.
+    std::wstring executableFolder;
+
+    // The language the combo starts with (-1: none chosen, the user's locale decides), the
+    // user's message locale ("de_DE.UTF-8"), and where each applied choice is handed back.
+    int language = -1;
+    std::string messagesLocale;
+    std::function<void(int language)> languageApplied;
 };
 
 // The installation's events on their way from worker threads to the window thread.
@@ -77,6 +95,12 @@ public:
     static constexpr int kFinishPage = 3;
     static constexpr uintptr_t kForegroundTimer = 10;
     static constexpr uintptr_t kCloseTimer = 11;
+    // Restarted by the arrow buttons of a skin that has them; nothing visible hangs on it.
+    static constexpr uintptr_t kArrowTimer = 4396;
+    static constexpr uint32_t kArrowTimerMs = 10000;
+    // How long the window keeps answering before the product starts, so that what the
+    // last click changed is painted before a program takes the screen.
+    static constexpr uint64_t kLaunchPumpMs = 100;
     // The package's StartupStyle.
     static constexpr int kNonStartup = 0;
     static constexpr int kAutoStartup = 1;
@@ -104,6 +128,10 @@ public:
     const std::wstring& GetInstallPath() const { return m_installPath; }
     const std::wstring& GetProductExePath() const { return m_productExePath; }
     int GetStartupStyle() const { return m_startupStyle; }
+    // The language index last applied (-1 before any), and the code handed to the package:
+    // "" without a language combo or for an item outside the language table.
+    int GetLanguage() const { return m_language; }
+    std::wstring GetLanguageCode() const;
 
 protected:
     void OnSkinAttached() override;
@@ -129,6 +157,16 @@ private:
     void OnDownloadFailed();
     void SetEnabled(SkinUI::CControlUI* control, bool enabled);
     void LaunchProduct();
+    // Dispatches this thread's messages for about ms, or until the window is gone or the
+    // loop is asked to end (the request is passed on to the loop outside).
+    void PumpMessagesFor(uint64_t ms);
+    void OnSelectChanged(SkinUI::CControlUI* sender);
+    void StartupLanguage();
+    void ApplyLanguage(int index);
+    void SelectLanguageItem(int index);
+    void FitWidthToText(SkinUI::CControlUI* control);
+    void ShowProductName(SkinUI::CControlUI* label);
+    void OpenLicence();
     std::wstring CustomDirectory() const;
     std::wstring ProgressFormat() const;
 
@@ -156,6 +194,16 @@ private:
     SkinUI::CControlUI* m_progressLb = nullptr;
     SkinUI::CProgressUI* m_installPrg = nullptr;
     SkinUI::CControlUI* m_titleGrpCtn = nullptr;
+    SkinUI::CControlUI* m_treatyBtn = nullptr;
+    SkinUI::CControlUI* m_serviceCb = nullptr;
+    SkinUI::CControlUI* m_softNameLbl = nullptr;
+    SkinUI::CControlUI* m_installLogo = nullptr;
+    SkinUI::CControlUI* m_finishedLbl = nullptr;
+    SkinUI::CComboUI* m_languageCombo = nullptr;
+
+    // The skin's "language.json", read once; nothing when the skin has none.
+    std::optional<std::string> m_languageFile;
+    int m_language = -1;
 
     // The installation the user asked for, kept until "install" says go.
     std::wstring m_pendingDirectory;

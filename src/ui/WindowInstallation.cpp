@@ -1,20 +1,26 @@
 #include "ui/WindowInstallation.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include "app/language/LocaleLanguage.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InstallOptions.h"
 #include "install/InstallationRecords.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
+#include "platform/ProcessInfo.h"
 #include "utils/HardDiskManager.h"
 #include "utils/NetworkCheck.h"
 #include "utils/ProcessUtils.h"
 #include "utils/StringUtils.h"
 
 namespace {
+
+// The licence agreement's address; this build ships none (its link is hidden in the skin).
+constexpr const wchar_t* kLicenceUrl = L"";
 
 std::string Narrow(const std::wstring& text)
 {
@@ -23,7 +29,7 @@ std::string Narrow(const std::wstring& text)
 
 } // namespace
 
-CWindowInstallation::CWindowInstallation(const InstallerConfig& config, Install::CPreviousInstallation previous)
+CWindowInstallation::CWindowInstallation(InstallerConfig& config, Install::CPreviousInstallation previous)
     : m_config(config),
       m_previous(std::move(previous)),
       m_defaultInstallDir(m_previous.GetDefaultInstallDir()),
@@ -39,7 +45,7 @@ MainWndServices CWindowInstallation::Services()
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
     std::error_code ec;
-    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(m_previous.previousInstallPath, ec))
+    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
         services.existingInstallPath = m_previous.previousInstallPath;
     services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
@@ -54,7 +60,9 @@ MainWndServices CWindowInstallation::Services()
         return false;
     };
     services.startInstallation = [this](const InstallEventCallback& events, const std::wstring& directory, bool desktop,
-                                        bool quickLaunch) { Start(events, directory, desktop, quickLaunch); };
+                                        bool quickLaunch, const std::wstring& languageCode) {
+        Start(events, directory, desktop, quickLaunch, languageCode);
+    };
     const auto records = [](const std::wstring& installPath, const std::wstring& uninstallerPath) {
         Install::CInstallationRecords records;
         records.installPath = installPath;
@@ -67,10 +75,21 @@ MainWndServices CWindowInstallation::Services()
     services.recordInstallation = [records](const std::wstring& installPath, const std::wstring& uninstallerPath) {
         records(installPath, uninstallerPath).RecordInstallation();
     };
-    services.launchProduct = [](const std::wstring& productExePath, const std::wstring& startUrl) {
-        if (startUrl.size() > 5) platform::OpenUrl(Narrow(startUrl));
-        if (!productExePath.empty()) platform::StartProgram(Narrow(productExePath));
+    services.openUrl = [](const std::wstring& url) { platform::OpenUrl(Narrow(url)); };
+    services.startProgram = [](const std::wstring& program, const std::wstring& workingDirectory) {
+        platform::StartProgram(Narrow(program), {}, Narrow(workingDirectory));
     };
+    services.fileExists = [](const std::wstring& path) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(Utils::WideToPath(path), ec);
+    };
+    services.productName = m_config.ProductName;
+    services.licenceUrl = kLicenceUrl;
+    services.executableFolder = Utils::PathToWide(platform::ExecutablePath().parent_path());
+    services.language = m_config.Language;
+    services.messagesLocale =
+        Language::MessagesLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    services.languageApplied = [this](int language) { m_config.Language = language; };
     services.checkNetworkFirst = m_config.IsCheckNet;
     services.checkNetwork = [] { return Utils::CheckNetwork(); };
     services.browseFolder = [this](const std::wstring& startFolder,
@@ -86,7 +105,7 @@ MainWndServices CWindowInstallation::Services()
 }
 
 void CWindowInstallation::Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
-                                bool quickLaunchShortcut)
+                                bool quickLaunchShortcut, const std::wstring& languageCode)
 {
     if (!m_orchestrator)
         m_orchestrator = std::make_unique<Install::CDownloadInstaller>(events, L"", L"", L"", true, true, true,
@@ -95,6 +114,6 @@ void CWindowInstallation::Start(const InstallEventCallback& events, const std::w
         m_previous.SkipPreviousUninstall(directory) ? std::wstring() : m_previous.previousUninstaller;
     m_orchestrator->SetInstallParameters(m_config.DownloadUrl, m_previous.previousInstallPath, uninstaller, directory,
                                          desktopShortcut, quickLaunchShortcut, m_previous.adminAccount,
-                                         m_previous.adminGroupMember, L"");
+                                         m_previous.adminGroupMember, languageCode);
     m_orchestrator->Start();
 }

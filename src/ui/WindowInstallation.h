@@ -17,7 +17,8 @@ class CDownloadInstaller;
 
 class CWindowInstallation {
 public:
-    CWindowInstallation(const InstallerConfig& config, Install::CPreviousInstallation previous);
+    // The window's language choice is written back to config.Language.
+    CWindowInstallation(InstallerConfig& config, Install::CPreviousInstallation previous);
     // Stops what still runs; events it still sends find no window and are dropped.
     ~CWindowInstallation();
     CWindowInstallation(const CWindowInstallation&) = delete;
@@ -28,9 +29,9 @@ public:
 
 private:
     void Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
-               bool quickLaunchShortcut);
+               bool quickLaunchShortcut, const std::wstring& languageCode);
 
-    const InstallerConfig& m_config;
+    InstallerConfig& m_config;
     Install::CPreviousInstallation m_previous;
     std::wstring m_defaultInstallDir;
     std::unique_ptr<Install::CDownloadInstaller> m_orchestrator;

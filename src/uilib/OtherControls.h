@@ -3,6 +3,7 @@
 // its attributes and paints as the nearest control this framework describes; none has
 // behaviour of its own yet.
 
+#include "uilib/ComboUI.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/HorizontalLayoutUI.h"
 #include "uilib/LabelUI.h"
@@ -33,7 +34,6 @@ private:
 SKINUI_NAMED_CONTROL(CTextUI, CLabelUI, L"Text");
 SKINUI_NAMED_CONTROL(CSliderUI, CProgressUI, L"Slider");
 SKINUI_NAMED_CONTROL(CRichEditUI, CContainerUI, L"RichEdit");
-SKINUI_NAMED_CONTROL(CComboUI, CContainerUI, L"Combo");
 SKINUI_NAMED_CONTROL(CListUI, CVerticalLayoutUI, L"List");
 SKINUI_NAMED_CONTROL(CListHeaderUI, CHorizontalLayoutUI, L"ListHeader");
 SKINUI_NAMED_CONTROL(CListHeaderItemUI, CLabelUI, L"ListHeaderItem");

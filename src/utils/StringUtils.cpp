@@ -27,6 +27,16 @@ std::string WideToMultiByte(std::wstring_view text, unsigned codePage)
     return platform::EncodeCodePage(text, codePage).value_or(std::string());
 }
 
+std::filesystem::path WideToPath(std::wstring_view text)
+{
+    return std::filesystem::path(WideToMultiByte(text, CP_UTF8));
+}
+
+std::wstring PathToWide(const std::filesystem::path& path)
+{
+    return MultiByteToWide(path.native(), CP_UTF8);
+}
+
 std::wstring ReplaceAll(std::wstring text, std::wstring_view pattern, std::wstring_view replacement)
 {
     if (pattern.empty()) return text;

@@ -2,6 +2,7 @@
 // String helpers shared by every subsystem.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::wstring Trim(std::wstring_view text);
 // holds an invalid sequence.
 std::wstring MultiByteToWide(std::string_view text, unsigned codePage);
 std::string WideToMultiByte(std::wstring_view text, unsigned codePage);
+
+// Wide text as a path and back, through UTF-8. The library's own conversion between wide
+// text and paths ignores the locale and throws on anything outside ASCII.
+std::filesystem::path WideToPath(std::wstring_view text);
+std::wstring PathToWide(const std::filesystem::path& path);
 
 // Replaces the first occurrence of `pattern`, then searches again from the start, until
 // the pattern no longer occurs. An empty pattern, or a replacement that contains the

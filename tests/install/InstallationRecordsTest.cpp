@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 #include "support/UserEnvironment.h"
 #include "utils/Registry.h"
+#include "utils/StringUtils.h"
 
 using namespace Install;
 
@@ -50,6 +51,23 @@ TEST(RecordInstallation, WritesTheRegistryRecordAndTheSettings)
 
     std::ifstream in(settings);
     EXPECT_THAT(std::string(std::istreambuf_iterator<char>(in), {}), HasSubstr("; kept\n"));
+}
+
+TEST(RecordInstallation, WorksInAFolderAndForAnInstallerNamedOutsideAscii)
+{
+    testing_support::UserEnvironment user;
+    const fs::path dir = user / "软件/Tessaly";
+    fs::create_directories(dir);
+    std::ofstream(dir / "uninst.ep") << "x";
+
+    CInstallationRecords records;
+    records.installPath = Utils::PathToWide(dir);
+    records.installerFileName = L"Tessaly安装程序.exe";
+    records.RecordInstallation();
+
+    EXPECT_EQ(Registry(L"InstallPath"), Utils::PathToWide(dir));
+    EXPECT_EQ(Registry(L"UnInstallEp"), Utils::PathToWide(dir / "uninst.ep"));
+    EXPECT_EQ(platform::ReadProfileString(dir / "set.ini", L"Install", L"APPStore", L"", 260), L"Tessaly安装程序.exe");
 }
 
 TEST(RecordRegistry, KeepsTheEarlierUninstallerWhenTheFileIsMissing)

@@ -5,6 +5,7 @@
 #include "install/PreviousInstallation.h"
 #include "support/UserEnvironment.h"
 #include "utils/Registry.h"
+#include "utils/StringUtils.h"
 
 using namespace Install;
 
@@ -72,9 +73,13 @@ TEST(IsSameDirectory, ComparesResolvedDirectories)
         {base + L"/P/Tessaly", base + L"/p/tessaly", false}, // case matters here
         {base + L"/P/Tessaly", base + L"/P", false},
         {base + L"/P/New", base + L"/P/New/", true}, // not created yet
+        {base + L"/P/软件", base + L"/link/软件/", true},   // names outside ASCII
+        {base + L"/P/软件", base + L"/P/软体", false},
         {L"", base, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsSameDirectory(c.a, c.b), c.same) << fs::path(c.a) << " " << fs::path(c.b);
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSameDirectory(c.a, c.b), c.same)
+            << Utils::WideToMultiByte(c.a, Utils::CP_UTF8) << " " << Utils::WideToMultiByte(c.b, Utils::CP_UTF8);
 }
 
 TEST(SkipPreviousUninstall, OnlyTheExactTextFalseInTheSameDirectory)

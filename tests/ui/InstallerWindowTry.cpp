@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/InstallerConfig.h"
+#include "platform/CodePage.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
 #include "ui/MessageBoxWnd.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         const std::wstring box = Utils::MultiByteToWide(argv[1], Utils::CP_UTF8);
         std::optional<std::wstring> text;
-        if (argc > 2) text = Utils::MultiByteToWide(argv[2], Utils::CP_UTF8);
+        // Read as the package's lines are: bytes that are no UTF-8 show as U+FFFD.
+        if (argc > 2) text = platform::DecodeCodePageReplacing(argv[2], 65001);
         const int result = CMessageBoxWnd::ShowMessageBox(system, main.GetHWND(), SkinDescriptor::ForMarkup(box), text,
                                                           std::wstring(L"温馨提示"));
         std::printf("result %d\n", result);

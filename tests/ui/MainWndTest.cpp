@@ -3,110 +3,19 @@
 // installation, the installation's events and the finish.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "LiveWindowSupport.h"
-#include "platform/window/WindowSystem.h"
-#include "ui/MainWnd.h"
-#include "ui/MessageBoxWnd.h"
-#include "uilib/ControlUI.h"
-#include "uilib/OptionUI.h"
-#include "uilib/ProgressUI.h"
-#include "uilib/SkinResources.h"
+#include "MainWndFixture.h"
+#include "platform/CodePage.h"
+#include "ui/SkinDescriptor.h"
 #include "uilib/TabLayoutUI.h"
-#include "utils/StringUtils.h"
 
 namespace {
 
-using platform::Point;
-
-struct Installation {
-    std::wstring directory;
-    bool desktop = false;
-    bool quickLaunch = false;
-};
-
-class MainWndTest : public SkinUITest::LiveWindowTest {
-protected:
-    void SetUp() override
-    {
-        SkinUI::SetArchiveFormat7z(true);
-        services.defaultInstallDir = L"/opt/Tessaly";
-        services.downloadScale = 0.7;
-        services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
-        services.freeBytes = [this](const std::wstring&) { return freeBytes; };
-        services.isProcessRunning = [this](std::wstring_view name) { return name == running; };
-        services.startInstallation = [this](const InstallEventCallback&, const std::wstring& d, bool desktop,
-                                            bool quick) {
-            started.push_back(Installation{d, desktop, quick});
-        };
-        services.showMessageBox = [this](platform::WindowHandle, const std::wstring& markup,
-                                         std::optional<std::wstring_view> text, std::optional<std::wstring_view>) {
-            boxes.push_back(Utils::WideToMultiByte(markup + L" " + std::wstring(text.value_or(L"-")), Utils::CP_UTF8));
-            const int answer = answers.empty() ? CMessageBoxWnd::kCancel : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            return answer;
-        };
-        services.launchProduct = [this](const std::wstring& exe, const std::wstring&) { launched.push_back(exe); };
-        services.recordSettings = [this](const std::wstring& path, const std::wstring& uninstaller) {
-            records.push_back(L"settings " + path + L" " + uninstaller);
-        };
-        services.recordInstallation = [this](const std::wstring& path, const std::wstring& uninstaller) {
-            records.push_back(L"installation " + path + L" " + uninstaller);
-        };
-        services.nowMs = [this] { return nowMs; };
-    }
-    void Open()
-    {
-        window = std::make_unique<CMainWnd>(System(), services);
-        platform::WindowHandle created = window->Create({}, L"Tessaly", 100, 100, 0, 0);
-        ASSERT_FALSE(created.IsNull());
-        window->ShowWindow(true, true);
-        Pump();
-    }
-    SkinUI::CControlUI* Find(const wchar_t* name) { return window->GetManager().FindControl(name); }
-    void ClickOn(const wchar_t* name)
-    {
-        System().UpdateWindow(window->GetHWND()); // lays out what a page change showed
-        SkinUI::CControlUI* control = Find(name);
-        ASSERT_NE(control, nullptr);
-        const SkinUI::RECT& rc = control->GetPos();
-        const Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        Input().MouseMove(window->GetHWND(), at);
-        Input().Click(window->GetHWND(), at);
-    }
-    void TickTreaty(bool ticked) { static_cast<SkinUI::COptionUI*>(Find(L"treatyCb"))->SetSelected(ticked); }
-    void Event(int32_t code, double value = 0, const wchar_t* text = L"")
-    {
-        window->EventPoster()(code, value, text);
-        Pump();
-    }
-    int Percent() { return static_cast<SkinUI::CProgressUI*>(Find(L"installPrg"))->GetValue(); }
-    std::string ProgressText() { return Utils::WideToMultiByte(Find(L"progressLb")->GetText(), Utils::CP_UTF8); }
-    // Quick install up to the progress page.
-    void InstallFromPageZero()
-    {
-        TickTreaty(true);
-        ClickOn(L"defaultInstallBtn");
-        Pump();
-        ASSERT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
-    }
-
-    MainWndServices services;
-    std::optional<uint64_t> freeBytes = 10 * 1073741824ull;
-    std::vector<Installation> started;
-    std::vector<std::string> boxes;
-    std::deque<int> answers;
-    std::vector<std::wstring> launched;
-    std::vector<std::wstring> records;
-    std::wstring running; // the one process name said to be running
-    uint64_t nowMs = 1000;
-    std::unique_ptr<CMainWnd> window;
-};
+using MainWndTest = MainWndTesting::MainWndFixture;
 
 TEST_F(MainWndTest, EachPageShowsItsBackgroundTitleAndButtons)
 {
@@ -146,6 +55,8 @@ TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallati
     Pump();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+    EXPECT_EQ(started[0].languageCode, L""); // a skin without a language combo lets the package choose
+    EXPECT_EQ(window->GetLanguage(), -1);
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
     EXPECT_TRUE(boxes.empty());
 }
@@ -164,6 +75,7 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         {L"/data/T", gb * 99 / 100, "MessageBox2Wnd.xml 当前磁盘剩余空间低于1GB，请修改安装路径", false},
         {L"/data/T", gb, "", true},
         {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
+        {L"/data/软件/Tessaly", 10 * gb, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
@@ -273,6 +185,7 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
                          Case{CMainWnd::kUserStartup, false, true}}) {
         SCOPED_TRACE(c.style);
         launched.clear();
+        existingFiles = {L"/opt/Tessaly/Brisvane"};
         Open();
         InstallFromPageZero();
         Event(3001, 0, L"/opt/Tessaly/Brisvane");
@@ -287,6 +200,80 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
         }
         EXPECT_TRUE(window->GetHWND().IsNull());
     }
+}
+
+TEST_F(MainWndTest, LaunchingOpensARealStartAddressAndStartsOnlyAProgramThatExists)
+{
+    struct Case {
+        const wchar_t* startUrl;
+        bool exeExists;
+        std::vector<std::wstring> opened;
+        std::vector<std::wstring> launched;
+    };
+    const std::wstring exe = L"/opt/Tessaly/Brisvane";
+    const Case cases[] = {
+        {L"https://example.org/welcome", true, {L"https://example.org/welcome"}, {exe}},
+        {L"http:", true, {}, {exe}}, // five characters are no address
+        {L"https://example.org/welcome", false, {L"https://example.org/welcome"}, {}},
+        {L"", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utils::WideToMultiByte(c.startUrl, Utils::CP_UTF8));
+        opened.clear();
+        launched.clear();
+        existingFiles.clear();
+        if (c.exeExists) existingFiles.insert(exe);
+        Open();
+        InstallFromPageZero();
+        Event(3001, 0, exe.c_str());
+        Event(3004, 0, c.startUrl);
+        Event(3005, CMainWnd::kAutoStartup);
+        Event(IST_CODE_SUCCESS);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(launched, c.launched);
+    }
+}
+
+TEST_F(MainWndTest, TheLaunchPumpPassesTheQuitRequestOnAndEndsWithTheWindow)
+{
+    existingFiles = {L"/opt/Tessaly/Brisvane"};
+    clockStep = 1; // a pump that does not end early reads the clock about 100 times
+    int clockReads = 0;
+    bool closeWhileWaiting = false;
+    services.nowMs = [&] {
+        ++clockReads;
+        if (std::exchange(closeWhileWaiting, false)) window->PostMessage(platform::WM_CLOSE, 1);
+        return nowMs += clockStep;
+    };
+    Open();
+    InstallFromPageZero();
+    Event(3001, 0, L"/opt/Tessaly/Brisvane");
+    Event(3005, CMainWnd::kAutoStartup);
+
+    // The quit request arrives while the finish waits; the loop outside must still see it.
+    window->EventPoster()(IST_CODE_SUCCESS, 0, L"");
+    System().PostQuitMessage(7);
+    clockReads = 0;
+    platform::Message message;
+    ASSERT_TRUE(System().PeekMessage(message, 0));
+    System().DispatchMessage(message);
+    EXPECT_LT(clockReads, 10);
+    EXPECT_EQ(launched, std::vector<std::wstring>{L"/opt/Tessaly/Brisvane"});
+    ASSERT_TRUE(System().PeekMessage(message, 0));
+    EXPECT_EQ(message.message, platform::WM_QUIT);
+    EXPECT_EQ(message.wParam, 7u);
+
+    // The button's launch while the window is being closed: the pump ends with it, the
+    // product still starts.
+    Event(3005, CMainWnd::kUserStartup);
+    launched.clear();
+    ClickOn(L"openProduceBtn");
+    closeWhileWaiting = true;
+    clockReads = 0;
+    Pump();
+    EXPECT_LT(clockReads, 10);
+    EXPECT_EQ(launched, std::vector<std::wstring>{L"/opt/Tessaly/Brisvane"});
+    EXPECT_TRUE(window->GetHWND().IsNull());
 }
 
 TEST_F(MainWndTest, AnEarlierInstallationIsUpdatedOpenedOrLeftAsTheUserAnswers)
@@ -459,6 +446,69 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     window.reset();
     post(IST_CODE_SUCCESS, 0, nullptr);
     Pump();
+}
+
+TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillAnswer)
+{
+    // A window of its own whose posted message runs inside each box's loop.
+    SkinUITest::MarkupWindow prompter(System(), LR"(<Window size="100,100"><VerticalLayout/></Window>)");
+    ASSERT_FALSE(prompter.Open().IsNull());
+    struct Shown {
+        platform::Rect client;
+        // The middle pixels of the box's left, right and bottom edges.
+        std::vector<uint32_t> edges;
+    };
+    std::vector<Shown> shown;
+    std::vector<int> results;
+    realBox = [&](platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
+                  std::optional<std::wstring_view> caption) {
+        CMessageBoxWnd box(System(), SkinDescriptor::ForMarkup(markup));
+        prompter.onMessage = [&](uint32_t message, platform::WParam, platform::LParam) {
+            if (message != platform::WM_USER + 1) return false;
+            System().UpdateWindow(box.GetHWND()); // lays out and paints the text
+            const platform::Rect client = System().GetClientRect(box.GetHWND());
+            const platform::PixelImage pixels = System().Snapshot(box.GetHWND());
+            const int w = pixels.width, h = pixels.height;
+            shown.push_back(Shown{client, {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
+                                           pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
+            SkinUI::CControlUI* close = box.GetManager().FindControl(L"closebtn");
+            const SkinUI::RECT& rc = close->GetPos();
+            const platform::Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            Input().MouseMove(box.GetHWND(), at);
+            Input().Click(box.GetHWND(), at);
+            return true;
+        };
+        prompter.PostMessage(platform::WM_USER + 1);
+        results.push_back(box.Run(owner, text, caption));
+        return results.back();
+    };
+    const std::wstring longText(10000, L'长');
+    std::wstring lines;
+    for (int i = 0; i < 400; ++i) lines += L"第" + std::to_wstring(i) + L"行\r\n";
+    // Bytes that are no UTF-8, read as the package's lines are; then code units no encoder takes.
+    const std::wstring broken =
+        platform::DecodeCodePageReplacing("\xff\xfe\xc3(\xe2\x82 bad \xf0\x9f\x98", 65001).value_or(L"?") +
+        std::wstring{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000)};
+    const std::wstring texts[] = {L"短", longText, lines, broken + longText};
+
+    Open();
+    for (const std::wstring& text : texts) {
+        window->EventPoster()(3009, 0, text.c_str());
+        Pump();
+    }
+    InstallFromPageZero();
+    Event(IST_CODE_FAIL, 0, (lines + longText).c_str());
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kQuickPage);
+
+    ASSERT_EQ(shown.size(), std::size(texts) + 1);
+    EXPECT_EQ(results, std::vector<int>(shown.size(), CMessageBoxWnd::kOtherClick));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        const size_t sameSkin = i < std::size(texts) ? 0 : i; // the failure box is a skin of its own
+        EXPECT_EQ(shown[i].client.Width(), shown[sameSkin].client.Width());
+        EXPECT_EQ(shown[i].client.Height(), shown[sameSkin].client.Height());
+        EXPECT_EQ(shown[i].edges, shown[sameSkin].edges) << "the text runs over the box's edge";
+    }
 }
 
 } // namespace
