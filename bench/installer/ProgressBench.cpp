@@ -249,7 +249,8 @@ WindowRound RunWithWindow(platform::WindowSystem& system, const EventSource& sou
     services.showMessageBox = [](platform::WindowHandle, const std::wstring&, std::optional<std::wstring_view>,
                                  std::optional<std::wstring_view>) { return 0; };
     services.nowMs = [] { return platform::MonotonicMs(); };
-    services.startInstallation = [&](const InstallEventCallback& events, const std::wstring& directory, bool, bool) {
+    services.startInstallation = [&](const InstallEventCallback& events, const std::wstring& directory, bool, bool,
+                                      const std::wstring&) {
         running = source(trace.Wrap(events), fs::path(directory));
     };
 
