@@ -333,6 +333,56 @@ TEST_F(WindowMessagesTest, ShowModalReturnsTheCloseResultAndGivesTheOwnerBackIts
     EXPECT_EQ(System().GetFocus(), owner->GetHWND());
 }
 
+TEST_F(WindowMessagesTest, AModalBoxEndsTheOwnersHoverWhichFollowsThePointerOnceTheBoxIsGone)
+{
+    auto owner = OpenWindow();
+    const WindowHandle w = owner->GetHWND();
+    auto* a = static_cast<SkinUI::CButtonUI*>(owner->Find(L"a"));
+    auto* b = static_cast<SkinUI::CButtonUI*>(owner->Find(L"b"));
+    Input().MouseMove(w, owner->Centre(L"a"));
+    Pump();
+    ASSERT_EQ(a->GetButtonState() & SkinUI::UISTATE_HOT, SkinUI::UISTATE_HOT);
+
+    // The box lies over its owner; the pointer moves onto it and rests above the owner's "b"
+    // when the box closes.
+    auto box = std::make_unique<MarkupWindow>(System(), kMarkup);
+    unsigned aWhileBoxOpen = 0;
+    box->onMessage = [&](uint32_t message, WParam, LParam) {
+        if (message != WM_USER + 1) return false;
+        aWhileBoxOpen = a->GetButtonState();
+        Input().MouseMove(box->GetHWND(), owner->Centre(L"b"));
+        box->Close(0);
+        return true;
+    };
+    ASSERT_FALSE(box->Open(w).IsNull());
+    box->PostMessage(WM_USER + 1);
+    box->ShowModal();
+    EXPECT_EQ(aWhileBoxOpen & SkinUI::UISTATE_HOT, 0u);
+    EXPECT_EQ(a->GetButtonState() & SkinUI::UISTATE_HOT, 0u);
+    EXPECT_EQ(b->GetButtonState() & SkinUI::UISTATE_HOT, SkinUI::UISTATE_HOT);
+    EXPECT_EQ(owner->Notes("mouseenter"), (std::vector<std::string>{"mouseenter a 0", "mouseenter b 0"}));
+}
+
+TEST_F(WindowMessagesTest, DisablingOrClosingAWindowEndsAPressWithoutAClick)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "disable");
+        auto window = OpenWindow();
+        const WindowHandle w = window->GetHWND();
+        auto* a = static_cast<SkinUI::CButtonUI*>(window->Find(L"a"));
+        Input().MouseMove(w, window->Centre(L"a"));
+        Input().MouseButton(w, MouseButton::Left, true, window->Centre(L"a"));
+        Pump();
+        ASSERT_EQ(a->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+        if (close) window->SendMessage(WM_CLOSE, 0, 0);
+        else System().EnableWindow(w, false);
+        Pump();
+        EXPECT_TRUE(window->Notes("click").empty());
+        EXPECT_EQ(a->GetButtonState() & (SkinUI::UISTATE_PUSHED | SkinUI::UISTATE_CAPTURED | SkinUI::UISTATE_HOT), 0u);
+        EXPECT_TRUE(System().GetCapture().IsNull());
+    }
+}
+
 TEST_F(WindowMessagesTest, ThreeNestedModalLoopsEachReturnTheirOwnResult)
 {
     auto main = OpenWindow();
