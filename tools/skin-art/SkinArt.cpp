@@ -155,14 +155,24 @@ void CheckMarkBadge(cairo_t* cr, double cx, double cy, double r)
 
 enum class State { Normal, Hot, Pushed, Disabled };
 
+enum class Lift { Flat, Raised };
+
 // A filled button: brand blue, lighter when hot, deeper when pushed, grey when disabled.
-Painter PrimaryButton(State state, double radius)
+// Flat fills the same box as the outlined button beside it; Raised leaves the bottom three
+// rows to a soft shadow (its markup moves the text up by as much).
+Painter PrimaryButton(State state, double radius, Lift lift)
 {
     return [=](cairo_t* cr, int w, int h) {
         Rgb c = kBlue;
         if (state == State::Hot) c = Shade(kBlue, 0.12);
         if (state == State::Pushed) c = Shade(kBlue, -0.15);
         if (state == State::Disabled) c = kDisabled;
+        if (lift == Lift::Flat) {
+            SetColor(cr, c);
+            RoundRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
+            cairo_fill(cr);
+            return;
+        }
         if (state != State::Disabled && state != State::Pushed) {
             SetColor(cr, kBlue, 0.18);
             RoundRect(cr, 2, 3, w - 4, h - 3, radius);
@@ -395,9 +405,9 @@ int main(int argc, char** argv)
 
     for (const StateName& s : kStates) {
         const std::string suffix = std::string("_") + s.suffix + ".png";
-        ok &= Write(main / ("installBtn" + suffix), 200, 46, PrimaryButton(s.state, 21));
+        ok &= Write(main / ("installBtn" + suffix), 200, 46, PrimaryButton(s.state, 21, Lift::Raised));
         ok &= Write(main / ("smallBtn" + suffix), 80, 32, SecondaryButton(s.state, 4));
-        ok &= Write(tip / ("okBtn" + suffix), 96, 32, PrimaryButton(s.state, 4));
+        ok &= Write(tip / ("okBtn" + suffix), 96, 32, PrimaryButton(s.state, 4, Lift::Flat));
         ok &= Write(tip / ("cancelBtn" + suffix), 96, 32, SecondaryButton(s.state, 4));
         if (s.state == State::Disabled) continue;
         ok &= Write(main / ("closeBtn" + suffix), 30, 30, TitleButton(true, s.state, true));
