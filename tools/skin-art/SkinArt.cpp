@@ -241,6 +241,23 @@ Painter TitleButton(bool close, State state, bool onBlue)
     };
 }
 
+// A chevron for a text button ("back" points left, "more" right), in the text's colour of a
+// state, so that the sign is drawn as crisply as the words beside it.
+Painter Chevron(bool left, Rgb colour)
+{
+    return [=](cairo_t* cr, int w, int h) {
+        SetColor(cr, colour);
+        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        const double outer = left ? w - 2.0 : 2.0, tip = left ? 2.0 : w - 2.0;
+        cairo_move_to(cr, outer, 1.5);
+        cairo_line_to(cr, tip, h / 2.0);
+        cairo_line_to(cr, outer, h - 1.5);
+        cairo_stroke(cr);
+    };
+}
+
 void CheckBox(cairo_t* cr, int w, int h, bool ticked)
 {
     const double size = std::min(w, h) - 1;
@@ -413,6 +430,18 @@ int main(int argc, char** argv)
         ok &= Write(main / ("closeBtn" + suffix), 30, 30, TitleButton(true, s.state, true));
         ok &= Write(main / ("minBtn" + suffix), 30, 30, TitleButton(false, s.state, true));
         ok &= Write(tip / ("closeBtn" + suffix), 30, 30, TitleButton(true, s.state, false));
+    }
+
+    // The chevrons take the colours of their buttons' texts: white ones on the band, grey-blue ones on white.
+    const struct {
+        const char* suffix;
+        Rgb onBand, onWhite;
+    } chevrons[] = {{"normal", {1, 1, 1}, kGreyText},
+                    {"hot", {0.839, 0.894, 1.0}, kBlue},
+                    {"pushed", {0.722, 0.8, 0.961}, kBlueDeep}};
+    for (const auto& c : chevrons) {
+        ok &= Write(main / (std::string("backArrow_") + c.suffix + ".png"), 8, 12, Chevron(true, c.onBand));
+        ok &= Write(main / (std::string("moreArrow_") + c.suffix + ".png"), 8, 12, Chevron(false, c.onWhite));
     }
 
     ok &= Write(main / "check0.png", 15, 14, [](cairo_t* cr, int w, int h) { CheckBox(cr, w, h, false); });
