@@ -51,6 +51,16 @@ protected:
         Pump(); // the first paint lays the tree out
         return window;
     }
+    // Holds the left button down over the named button (which shows itself pushed).
+    SkinUI::CButtonUI* PressButton(MarkupWindow& window, std::wstring_view name)
+    {
+        auto* button = static_cast<SkinUI::CButtonUI*>(window.Find(name));
+        Input().MouseMove(window.GetHWND(), window.Centre(name));
+        Input().MouseButton(window.GetHWND(), MouseButton::Left, true, window.Centre(name));
+        Pump();
+        EXPECT_EQ(button->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+        return button;
+    }
     // The event kinds a control receives from now on.
     static std::shared_ptr<std::vector<int>> RecordEvents(CControlUI* control)
     {
@@ -140,11 +150,7 @@ TEST_F(WindowMessagesTest, APressReleasedOutsideTheWindowClicksNothingAndLeavesT
 {
     auto window = OpenWindow();
     const WindowHandle w = window->GetHWND();
-    auto* a = static_cast<SkinUI::CButtonUI*>(window->Find(L"a"));
-    Input().MouseMove(w, window->Centre(L"a"));
-    Input().MouseButton(w, MouseButton::Left, true, window->Centre(L"a"));
-    Pump();
-    EXPECT_EQ(a->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+    SkinUI::CButtonUI* a = PressButton(*window, L"a");
     EXPECT_EQ(System().GetCapture(), w);
     // Outside the window the captured moves still arrive: the button shows itself released.
     Input().MouseMove(w, Point{-40, 500});
@@ -368,14 +374,9 @@ TEST_F(WindowMessagesTest, DisablingOrClosingAWindowEndsAPressWithoutAClick)
     for (const bool close : {false, true}) {
         SCOPED_TRACE(close ? "close" : "disable");
         auto window = OpenWindow();
-        const WindowHandle w = window->GetHWND();
-        auto* a = static_cast<SkinUI::CButtonUI*>(window->Find(L"a"));
-        Input().MouseMove(w, window->Centre(L"a"));
-        Input().MouseButton(w, MouseButton::Left, true, window->Centre(L"a"));
-        Pump();
-        ASSERT_EQ(a->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+        SkinUI::CButtonUI* a = PressButton(*window, L"a");
         if (close) window->SendMessage(WM_CLOSE, 0, 0);
-        else System().EnableWindow(w, false);
+        else System().EnableWindow(window->GetHWND(), false);
         Pump();
         EXPECT_TRUE(window->Notes("click").empty());
         EXPECT_EQ(a->GetButtonState() & (SkinUI::UISTATE_PUSHED | SkinUI::UISTATE_CAPTURED | SkinUI::UISTATE_HOT), 0u);
