@@ -3,6 +3,7 @@
 // delivered, and WM_PAINT paints the tree into the window's pixels.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -358,6 +359,25 @@ void CManagerUI::OnMouseMove(POINT pt, WParam wParam, LParam lParam)
     }
 }
 
+void CManagerUI::DropPointer()
+{
+    m_ptLastMousePos = POINT{-1, -1};
+    if (CControlUI* pressed = std::exchange(m_pEventClick, nullptr)) {
+        // Released away from every control: the press ends without a click.
+        UIEvent event = MakeEvent(UIEVENT_BUTTONUP, pressed);
+        pressed->DispatchEvent(event);
+    }
+    ReleaseCapture();
+    OnMouseMove(POINT{-1, -1}, 0, MakeLParam(-1, -1));
+}
+
+void CManagerUI::FollowPointer()
+{
+    const std::optional<Point> pointer = GetSystem() ? GetSystem()->PointerOver(GetHandle()) : std::nullopt;
+    const POINT pt = pointer ? POINT{pointer->x, pointer->y} : POINT{-1, -1};
+    if (!m_bMouseCapture) OnMouseMove(pt, 0, MakeLParam(pt.x, pt.y));
+}
+
 void CManagerUI::OnButtonDown(int kind, POINT pt, WParam wParam, LParam lParam)
 {
     if (!m_bNoActivate && GetSystem() && GetSystem()->GetFocus() != GetHandle()) GetSystem()->SetFocus(GetHandle());
@@ -417,19 +437,19 @@ bool CManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lParam, 
     }
     switch (message) {
     case WM_CLOSE:
-        if (CControlUI* hover = std::exchange(m_pEventHover, nullptr)) {
-            UIEvent event = MakeEvent(UIEVENT_MOUSELEAVE, hover);
-            hover->DispatchEvent(event);
-        }
-        if (CControlUI* pressed = std::exchange(m_pEventClick, nullptr)) {
-            UIEvent event = MakeEvent(UIEVENT_BUTTONUP, pressed);
-            pressed->DispatchEvent(event);
-        }
+        DropPointer();
         SetFocus(nullptr);
         if (GetSystem()->GetFocus() == GetHandle()) {
             const WindowHandle owner = GetSystem()->GetOwner(GetHandle());
             if (!owner.IsNull()) GetSystem()->SetFocus(owner);
         }
+        return false;
+    case WM_ENABLE:
+        // A disabled window hears nothing from the pointer (a modal box runs over it), so a
+        // hovered or pressed control would keep its look; enabled again, the hover follows
+        // where the pointer is now.
+        if (wParam == 0) DropPointer();
+        else FollowPointer();
         return false;
     case WM_ERASEBKGND: result = 1; return true;
     case WM_PAINT: OnPaintMessage(); return true;

@@ -186,6 +186,10 @@ private:
     void OnMouseMove(POINT pt, platform::WParam wParam, platform::LParam lParam);
     void OnButtonDown(int kind, POINT pt, platform::WParam wParam, platform::LParam lParam);
     void OnButtonUp(platform::WParam wParam, platform::LParam lParam);
+    // Ends hover and press as if the pointer had gone: the press without a click.
+    void DropPointer();
+    // Hover from where the display server says the pointer is now.
+    void FollowPointer();
     void OnPaintMessage();
     void OnTimer(uintptr_t nativeId, platform::LParam lParam);
     void DrainAsyncNotifications();

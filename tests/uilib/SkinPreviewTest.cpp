@@ -75,6 +75,26 @@ TEST_F(SkinPreview, RendersTheBuiltSkinArchive)
     EXPECT_TRUE(std::filesystem::exists(png));
 }
 
+// The line "name l,t,r,b" of a named control in the --layout output.
+std::string LayoutLine(const std::string& layout, const std::string& name)
+{
+    const size_t at = layout.find("\n" + name + " ");
+    if (at == std::string::npos) return {};
+    return layout.substr(at + 1, layout.find('\n', at + 1) - at - 1);
+}
+
+TEST_F(SkinPreview, TheMainWindowsTitleStaysPutWhenTheTitleBarButtonsAreHidden)
+{
+    const std::wstring archive = L"--archive " + Q(std::filesystem::path(SKIN_ARCHIVE_PATH)) + L" MainWnd.xml ";
+    const ToolRun shown = Preview(archive + Q(folder.Path() / "a.png") + L" --layout");
+    const ToolRun hidden =
+        Preview(archive + Q(folder.Path() / "b.png") + L" --layout --page 2 --attr titleGrpCtn:visible=false");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    EXPECT_NE(LayoutLine(shown.out, "softNameLbl"), "");
+    EXPECT_EQ(LayoutLine(hidden.out, "softNameLbl"), LayoutLine(shown.out, "softNameLbl"));
+}
+
 TEST_F(SkinPreview, BadMarkupReportsMessageAndLocation)
 {
     folder.Write("bad.xml", "<Window><Label a-b=\"1\"/></Window>");

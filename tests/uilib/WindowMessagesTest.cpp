@@ -51,6 +51,16 @@ protected:
         Pump(); // the first paint lays the tree out
         return window;
     }
+    // Holds the left button down over the named button (which shows itself pushed).
+    SkinUI::CButtonUI* PressButton(MarkupWindow& window, std::wstring_view name)
+    {
+        auto* button = static_cast<SkinUI::CButtonUI*>(window.Find(name));
+        Input().MouseMove(window.GetHWND(), window.Centre(name));
+        Input().MouseButton(window.GetHWND(), MouseButton::Left, true, window.Centre(name));
+        Pump();
+        EXPECT_EQ(button->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+        return button;
+    }
     // The event kinds a control receives from now on.
     static std::shared_ptr<std::vector<int>> RecordEvents(CControlUI* control)
     {
@@ -140,11 +150,7 @@ TEST_F(WindowMessagesTest, APressReleasedOutsideTheWindowClicksNothingAndLeavesT
 {
     auto window = OpenWindow();
     const WindowHandle w = window->GetHWND();
-    auto* a = static_cast<SkinUI::CButtonUI*>(window->Find(L"a"));
-    Input().MouseMove(w, window->Centre(L"a"));
-    Input().MouseButton(w, MouseButton::Left, true, window->Centre(L"a"));
-    Pump();
-    EXPECT_EQ(a->GetButtonState() & SkinUI::UISTATE_PUSHED, SkinUI::UISTATE_PUSHED);
+    SkinUI::CButtonUI* a = PressButton(*window, L"a");
     EXPECT_EQ(System().GetCapture(), w);
     // Outside the window the captured moves still arrive: the button shows itself released.
     Input().MouseMove(w, Point{-40, 500});
@@ -331,6 +337,51 @@ TEST_F(WindowMessagesTest, ShowModalReturnsTheCloseResultAndGivesTheOwnerBackIts
     EXPECT_TRUE(ownerDisabledMeanwhile);
     EXPECT_TRUE(System().IsEnabled(owner->GetHWND()));
     EXPECT_EQ(System().GetFocus(), owner->GetHWND());
+}
+
+TEST_F(WindowMessagesTest, AModalBoxEndsTheOwnersHoverWhichFollowsThePointerOnceTheBoxIsGone)
+{
+    auto owner = OpenWindow();
+    const WindowHandle w = owner->GetHWND();
+    auto* a = static_cast<SkinUI::CButtonUI*>(owner->Find(L"a"));
+    auto* b = static_cast<SkinUI::CButtonUI*>(owner->Find(L"b"));
+    Input().MouseMove(w, owner->Centre(L"a"));
+    Pump();
+    ASSERT_EQ(a->GetButtonState() & SkinUI::UISTATE_HOT, SkinUI::UISTATE_HOT);
+
+    // The box lies over its owner; the pointer moves onto it and rests above the owner's "b"
+    // when the box closes.
+    auto box = std::make_unique<MarkupWindow>(System(), kMarkup);
+    unsigned aWhileBoxOpen = 0;
+    box->onMessage = [&](uint32_t message, WParam, LParam) {
+        if (message != WM_USER + 1) return false;
+        aWhileBoxOpen = a->GetButtonState();
+        Input().MouseMove(box->GetHWND(), owner->Centre(L"b"));
+        box->Close(0);
+        return true;
+    };
+    ASSERT_FALSE(box->Open(w).IsNull());
+    box->PostMessage(WM_USER + 1);
+    box->ShowModal();
+    EXPECT_EQ(aWhileBoxOpen & SkinUI::UISTATE_HOT, 0u);
+    EXPECT_EQ(a->GetButtonState() & SkinUI::UISTATE_HOT, 0u);
+    EXPECT_EQ(b->GetButtonState() & SkinUI::UISTATE_HOT, SkinUI::UISTATE_HOT);
+    EXPECT_EQ(owner->Notes("mouseenter"), (std::vector<std::string>{"mouseenter a 0", "mouseenter b 0"}));
+}
+
+TEST_F(WindowMessagesTest, DisablingOrClosingAWindowEndsAPressWithoutAClick)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "disable");
+        auto window = OpenWindow();
+        SkinUI::CButtonUI* a = PressButton(*window, L"a");
+        if (close) window->SendMessage(WM_CLOSE, 0, 0);
+        else System().EnableWindow(window->GetHWND(), false);
+        Pump();
+        EXPECT_TRUE(window->Notes("click").empty());
+        EXPECT_EQ(a->GetButtonState() & (SkinUI::UISTATE_PUSHED | SkinUI::UISTATE_CAPTURED | SkinUI::UISTATE_HOT), 0u);
+        EXPECT_TRUE(System().GetCapture().IsNull());
+    }
 }
 
 TEST_F(WindowMessagesTest, ThreeNestedModalLoopsEachReturnTheirOwnResult)

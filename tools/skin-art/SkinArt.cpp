@@ -155,14 +155,24 @@ void CheckMarkBadge(cairo_t* cr, double cx, double cy, double r)
 
 enum class State { Normal, Hot, Pushed, Disabled };
 
+enum class Lift { Flat, Raised };
+
 // A filled button: brand blue, lighter when hot, deeper when pushed, grey when disabled.
-Painter PrimaryButton(State state, double radius)
+// Flat fills the same box as the outlined button beside it; Raised leaves the bottom three
+// rows to a soft shadow (its markup moves the text up by as much).
+Painter PrimaryButton(State state, double radius, Lift lift)
 {
     return [=](cairo_t* cr, int w, int h) {
         Rgb c = kBlue;
         if (state == State::Hot) c = Shade(kBlue, 0.12);
         if (state == State::Pushed) c = Shade(kBlue, -0.15);
         if (state == State::Disabled) c = kDisabled;
+        if (lift == Lift::Flat) {
+            SetColor(cr, c);
+            RoundRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
+            cairo_fill(cr);
+            return;
+        }
         if (state != State::Disabled && state != State::Pushed) {
             SetColor(cr, kBlue, 0.18);
             RoundRect(cr, 2, 3, w - 4, h - 3, radius);
@@ -228,6 +238,23 @@ Painter TitleButton(bool close, State state, bool onBlue)
             cairo_fill(cr);
         }
         Glyph(cr, w, h, close, glyph);
+    };
+}
+
+// A chevron for a text button ("back" points left, "more" right), in the text's colour of a
+// state, so that the sign is drawn as crisply as the words beside it.
+Painter Chevron(bool left, Rgb colour)
+{
+    return [=](cairo_t* cr, int w, int h) {
+        SetColor(cr, colour);
+        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        const double outer = left ? w - 2.0 : 2.0, tip = left ? 2.0 : w - 2.0;
+        cairo_move_to(cr, outer, 1.5);
+        cairo_line_to(cr, tip, h / 2.0);
+        cairo_line_to(cr, outer, h - 1.5);
+        cairo_stroke(cr);
     };
 }
 
@@ -395,14 +422,26 @@ int main(int argc, char** argv)
 
     for (const StateName& s : kStates) {
         const std::string suffix = std::string("_") + s.suffix + ".png";
-        ok &= Write(main / ("installBtn" + suffix), 200, 46, PrimaryButton(s.state, 21));
+        ok &= Write(main / ("installBtn" + suffix), 200, 46, PrimaryButton(s.state, 21, Lift::Raised));
         ok &= Write(main / ("smallBtn" + suffix), 80, 32, SecondaryButton(s.state, 4));
-        ok &= Write(tip / ("okBtn" + suffix), 96, 32, PrimaryButton(s.state, 4));
+        ok &= Write(tip / ("okBtn" + suffix), 96, 32, PrimaryButton(s.state, 4, Lift::Flat));
         ok &= Write(tip / ("cancelBtn" + suffix), 96, 32, SecondaryButton(s.state, 4));
         if (s.state == State::Disabled) continue;
         ok &= Write(main / ("closeBtn" + suffix), 30, 30, TitleButton(true, s.state, true));
         ok &= Write(main / ("minBtn" + suffix), 30, 30, TitleButton(false, s.state, true));
         ok &= Write(tip / ("closeBtn" + suffix), 30, 30, TitleButton(true, s.state, false));
+    }
+
+    // The chevrons take the colours of their buttons' texts: white ones on the band, grey-blue ones on white.
+    const struct {
+        const char* suffix;
+        Rgb onBand, onWhite;
+    } chevrons[] = {{"normal", {1, 1, 1}, kGreyText},
+                    {"hot", {0.839, 0.894, 1.0}, kBlue},
+                    {"pushed", {0.722, 0.8, 0.961}, kBlueDeep}};
+    for (const auto& c : chevrons) {
+        ok &= Write(main / (std::string("backArrow_") + c.suffix + ".png"), 8, 12, Chevron(true, c.onBand));
+        ok &= Write(main / (std::string("moreArrow_") + c.suffix + ".png"), 8, 12, Chevron(false, c.onWhite));
     }
 
     ok &= Write(main / "check0.png", 15, 14, [](cairo_t* cr, int w, int h) { CheckBox(cr, w, h, false); });

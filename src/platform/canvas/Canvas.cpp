@@ -261,7 +261,7 @@ void Canvas::DrawText(const TextFont& font, std::wstring_view text, const Rect& 
 {
     if (text.empty() || rect.IsEmpty()) return;
     cairo_t* cr = impl_->cr;
-    PangoLayout* layout = CreateTextLayout(impl_->Text(), font, text, rect.Width(), style);
+    PangoLayout* layout = CreateTextLayout(impl_->Text(), font, text, rect.Width(), style, rect.Height());
     const Size size = LayoutPixelSize(layout);
     double x = rect.left;
     if (pango_layout_get_width(layout) < 0) { // not aligned by pango

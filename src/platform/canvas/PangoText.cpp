@@ -29,7 +29,7 @@ PangoContext* CreateTextContext(cairo_t* cr)
 }
 
 PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::wstring_view text, int width,
-                              unsigned style)
+                              unsigned style, int height)
 {
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, font.Backend().font);
@@ -57,6 +57,7 @@ PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::
     if (ellipsis) {
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         if (!wrap) pango_layout_set_height(layout, 0); // one line, cut with an ellipsis
+        else if (height > 0) pango_layout_set_height(layout, height * PANGO_SCALE);
     }
     return layout;
 }

@@ -25,9 +25,10 @@ std::string ToUtf8(std::wstring_view text);
 PangoContext* CreateTextContext(cairo_t* cr);
 
 // A layout of the text in the font with the style's wrapping, ellipsis and alignment
-// for a box of the given width (<= 0: unbounded). The caller owns the result.
+// for a box of the given width (<= 0: unbounded); wrapped text with an ellipsis ends with it
+// on the last line that fits the height (<= 0: unbounded). The caller owns the result.
 PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::wstring_view text, int width,
-                              unsigned style);
+                              unsigned style, int height = 0);
 
 // Logical size of a layout in whole pixels.
 Size LayoutPixelSize(PangoLayout* layout);

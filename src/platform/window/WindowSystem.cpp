@@ -40,7 +40,7 @@ std::wstring FromUtf8(std::string_view text)
 bool IsInputMessage(uint32_t message)
 {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSEWHEEL ||
-           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSELEAVE || message == WM_MOUSEHOVER ||
+           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSEHOVER ||
            message == WM_SYSCOMMAND || (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION);
 }
 
@@ -149,6 +149,7 @@ struct WindowSystem::Impl {
     std::function<void(WindowHandle, const std::vector<Rect>&)> presentListener;
     std::function<void(const Message&)> droppedHandler;
     Point cursorScreen;
+    WindowHandle pointerWindow; // the window the pointer is over, as the display server last said
     uint16_t keyModifiers = 0;
     WParam mouseButtons = 0;
     WindowSystem* owner = nullptr;
@@ -173,6 +174,19 @@ struct WindowSystem::Impl {
         for (uint32_t i = 0; i < slots.size(); ++i)
             if (slots[i].state) all.emplace_back(i, slots[i].generation);
         return all;
+    }
+
+    // The pointer was over a window that goes away or hides: until the display server says
+    // otherwise it is over the window's owner when it lies inside it (a box closed over its
+    // owner), else over none of ours.
+    void PointerWindowGone(WindowHandle window)
+    {
+        if (pointerWindow != window) return;
+        pointerWindow = {};
+        const WindowState* state = Find(window);
+        const WindowState* owner = state ? Find(state->owner) : nullptr;
+        if (owner && owner->visible && !owner->minimized && owner->rect.Contains(cursorScreen))
+            pointerWindow = state->owner;
     }
 
     WParam MouseKeyFlags() const
@@ -230,10 +244,12 @@ WindowSystem::OpenResult WindowSystem::Open()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The canvas draws every window into its surface. Left to itself SDL probes OpenGL for
-    // that surface, which loads a whole GL stack (tens of megabytes, a hundred milliseconds
-    // before the first frame) that nothing here uses.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A window's pixels are the software surface made with it. Otherwise SDL draws through a
+    // GPU texture on X11 and, at the first paint, replaces the native window by one with a GL
+    // visual: the outline shaped before is lost (square corners), its id changes under those
+    // that follow it, and the GL stack it loads costs tens of megabytes and a hundred
+    // milliseconds before the first frame. No environment setting may bring that back.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string error = std::string("no display to show windows on: ") + SDL_GetError();
         g_systemOpen = false;
@@ -338,6 +354,7 @@ bool WindowSystem::DestroyWindow(WindowHandle window)
     }
     if (impl_->capture == window) ReleaseCapture();
     if (impl_->focus == window) impl_->focus = {};
+    impl_->PointerWindowGone(window);
     state = impl_->Find(window);
     state->timers.clear();
     state->hoverMs = 0;
@@ -405,6 +422,7 @@ bool WindowSystem::ShowWindow(WindowHandle window, int showCommand)
     if (showCommand == SW_HIDE) {
         if (!state->visible) return true;
         SDL_HideWindow(state->sdl);
+        impl_->PointerWindowGone(window);
         state->visible = false;
         const WindowHandle owner = state->owner;
         SendMessage(window, WM_SHOWWINDOW, 0, 0);
@@ -707,6 +725,13 @@ Point WindowSystem::GetCursorPos() const
     return impl_->cursorScreen;
 }
 
+std::optional<Point> WindowSystem::PointerOver(WindowHandle window) const
+{
+    const WindowState* state = impl_->Find(window);
+    if (!state || impl_->pointerWindow != window) return std::nullopt;
+    return Point{impl_->cursorScreen.x - state->rect.left, impl_->cursorScreen.y - state->rect.top};
+}
+
 bool WindowSystem::SetTextInputArea(WindowHandle window, const Rect& area)
 {
     if (!impl_->Find(window)) return false;
@@ -871,6 +896,18 @@ bool MouseTarget(const WindowSystem::Impl& impl, uint32_t sdlId, int x, int y, W
     return true;
 }
 
+// The window under the pointer is the one the display server reports the motion for, unless
+// the point lies outside it (a captured pointer dragged away).
+void NotePointer(WindowSystem::Impl& impl, uint32_t sdlId, int x, int y)
+{
+    const WindowHandle window = impl.FindBySdlId(sdlId);
+    const WindowState* state = impl.Find(window);
+    if (!state) return;
+    const bool inside = x >= 0 && y >= 0 && x < state->rect.Width() && y < state->rect.Height();
+    if (inside) impl.pointerWindow = window;
+    else if (impl.pointerWindow == window) impl.pointerWindow = {};
+}
+
 uint32_t ButtonMessage(uint8_t button, bool down, bool doubleClick)
 {
     const uint32_t base = button == SDL_BUTTON_RIGHT    ? WM_RBUTTONDOWN
@@ -990,7 +1027,9 @@ void TranslateWindowEvent(WindowSystem& system, WindowSystem::Impl& impl, const 
         }
         break;
     }
+    case SDL_WINDOWEVENT_ENTER: impl.pointerWindow = window; break;
     case SDL_WINDOWEVENT_LEAVE:
+        if (impl.pointerWindow == window) impl.pointerWindow = {};
         state->hoverMs = 0;
         if (impl.capture != window) impl.Queue(window, WM_MOUSELEAVE, 0, 0);
         break;
@@ -1014,6 +1053,7 @@ void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Ev
     switch (event.type) {
     case SDL_MOUSEMOTION:
         if (!MouseTarget(impl, event.motion.windowID, event.motion.x, event.motion.y, window, point)) return;
+        NotePointer(impl, event.motion.windowID, event.motion.x, event.motion.y);
         if (WindowState* state = impl.Find(window)) {
             state->mouse = point;
             impl.cursorScreen = Point{state->rect.left + point.x, state->rect.top + point.y};

@@ -89,6 +89,9 @@ public:
     WindowHandle GetCapture() const;
     void SetCursor(CursorShape shape);
     Point GetCursorPos() const; // screen coordinates, as last seen by the loop
+    // Where the pointer is over the window (client coordinates), as the display server last
+    // told; nothing while it is elsewhere or over another window.
+    std::optional<Point> PointerOver(WindowHandle window) const;
     // Where the IME may put its candidate list (client coordinates).
     bool SetTextInputArea(WindowHandle window, const Rect& area);
     // The text being composed by the IME for this window (WM_IME_COMPOSITION), and the

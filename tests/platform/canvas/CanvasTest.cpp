@@ -134,6 +134,16 @@ TEST(Canvas, TextFollowsAlignmentWithoutAssertingItsSize)
     // An ellipsis keeps the line inside the box width.
     const auto ellipsis = draw(TextStyle::Left | TextStyle::SingleLine | TextStyle::EndEllipsis, longText);
     EXPECT_GT(CountInk(*ellipsis, Rect{150, 0, 200, 60}), 0);
+
+    // Wrapped text with an ellipsis stops at the last line the box holds (a message of
+    // thousands of characters stays inside its box).
+    std::wstring endless;
+    for (int i = 0; i < 500; ++i) endless += L"\u5f88\u957f\u7684\u6d88\u606f ";
+    auto tall = std::make_unique<Canvas>(200, 200);
+    tall->DrawText(font, endless, Rect{0, 0, 200, 60}, 0xFF000000,
+                   TextStyle::Left | TextStyle::WordBreak | TextStyle::EndEllipsis);
+    EXPECT_GT(CountInk(*tall, Rect{0, 30, 200, 60}), 0);
+    EXPECT_EQ(CountInk(*tall, Rect{0, 60, 200, 200}), 0);
 }
 
 TEST(Canvas, WrappedPixelsAreSharedWithTheCaller)

@@ -238,6 +238,38 @@ TEST_F(WindowSystemTest, DisabledWindowTakesNoInput)
     EXPECT_EQ(h.Messages(WM_LBUTTONUP).size(), 1u);
 }
 
+TEST_F(WindowSystemTest, ThePointerIsOverTheWindowTheDisplayServerLastNamed)
+{
+    EXPECT_FALSE(h.System().PointerOver(window));
+    h.Input().MouseMove(window, {10, 20});
+    h.Pump();
+    EXPECT_EQ(h.System().PointerOver(window), (Point{10, 20}));
+    h.Input().MouseLeave(window);
+    h.Pump();
+    EXPECT_FALSE(h.System().PointerOver(window));
+    h.Input().MouseEnter(window);
+    h.Pump();
+    EXPECT_EQ(h.System().PointerOver(window), (Point{10, 20}));
+
+    // A box over its owner takes the pointer; once it is gone the pointer is over the owner
+    // again, where it rests, without a move to say so.
+    const WindowHandle box = h.Create({150, 150, 250, 200}, window);
+    h.Input().MouseMove(box, {10, 10});
+    h.Pump();
+    EXPECT_FALSE(h.System().PointerOver(window));
+    EXPECT_EQ(h.System().PointerOver(box), (Point{10, 10}));
+    h.System().DestroyWindow(box);
+    EXPECT_EQ(h.System().PointerOver(window), (Point{60, 60}));
+
+    // Leaving is not input: a disabled window hears it too.
+    h.System().EnableWindow(window, false);
+    h.log.clear();
+    h.Input().MouseLeave(window);
+    h.Pump();
+    EXPECT_EQ(h.Messages(WM_MOUSELEAVE).size(), 1u);
+    EXPECT_FALSE(h.System().PointerOver(window));
+}
+
 TEST_F(WindowSystemTest, CloseButtonOfTheWindowManagerGoesThroughTheSystemCommand)
 {
     h.Input().CloseRequest(window);
