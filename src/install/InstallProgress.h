@@ -15,6 +15,10 @@ public:
     // Percent of the whole bar after an installation progress event.
     int OnInstallProgress(double fraction);
 
+    // After this many installation events in a row the fraction stands at 95% or more,
+    // whatever it was before: from then on only the newest event's fraction matters.
+    static constexpr int kEventsToReachCap = 7;
+
 private:
     double downloadScale_;
     double installFraction_ = 0.0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/language/LanguageSelection.h"
+#include "install/InstallProgress.h"
 #include "install/PreviousInstallation.h"
 #include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
@@ -87,6 +88,10 @@ struct PendingInstallEvents {
     std::deque<InstallEventRecord> events;
 
     // False when the event was folded into one still waiting, which needs no new wake-up.
+    // Folding keeps the queue bounded however fast a download or a chatty package reports,
+    // without changing what the bar ends up showing: a waiting download progress is replaced
+    // by the next one, and a run of installation progress keeps the events that can still
+    // move the bar on by their count, the newest standing in for those after them.
     bool Push(InstallEventRecord event)
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -94,8 +99,18 @@ struct PendingInstallEvents {
             events.back() = std::move(event);
             return false;
         }
+        if (event.code == IST_CODE_PROGRESS && TrailingInstallProgress() > Install::InstallProgress::kEventsToReachCap) {
+            events.back() = std::move(event);
+            return false;
+        }
         events.push_back(std::move(event));
         return true;
+    }
+    size_t TrailingInstallProgress() const
+    {
+        const auto last = std::find_if(events.rbegin(), events.rend(),
+                                       [](const InstallEventRecord& e) { return e.code != IST_CODE_PROGRESS; });
+        return static_cast<size_t>(last - events.rbegin());
     }
     std::optional<InstallEventRecord> Pop()
     {

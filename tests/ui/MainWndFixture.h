@@ -66,9 +66,10 @@ protected:
         };
         services.nowMs = [this] { return nowMs += clockStep; };
     }
+    template <typename Window = CMainWnd>
     void Open()
     {
-        window = std::make_unique<CMainWnd>(System(), services);
+        window = std::make_unique<Window>(System(), services);
         platform::WindowHandle created = window->Create({}, L"Tessaly", 100, 100, 0, 0);
         ASSERT_FALSE(created.IsNull());
         window->ShowWindow(true, true);

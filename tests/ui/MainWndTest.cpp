@@ -448,6 +448,44 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     Pump();
 }
 
+// Counts the installation events the window handles.
+class CountingMainWnd : public CMainWnd {
+public:
+    using CMainWnd::CMainWnd;
+    int handled = 0;
+
+protected:
+    void OnInstallEvent(int32_t code, double value, const std::wstring& text) override
+    {
+        ++handled;
+        CMainWnd::OnInstallEvent(code, value, text);
+    }
+};
+
+TEST_F(MainWndTest, AChattyPackagesProgressIsFoldedWithoutChangingWhatTheBarShows)
+{
+    // Scale 0.7: an installation fraction of 0.95 shows 98 %, one of 0.97 shows 99 %. The bar
+    // must end where handling every event one by one would have left it.
+    struct Case {
+        double peak;      // one event in the middle of the run reports this
+        double last;      // the newest event reports this
+        int expected;
+    };
+    for (const Case& c : {Case{0.99, 0.2, 98}, Case{0.1, 0.97, 99}, Case{0.0, 0.0, 98}}) {
+        SCOPED_TRACE(c.expected);
+        Open<CountingMainWnd>();
+        InstallFromPageZero();
+        const InstallEventCallback post = window->EventPoster();
+        for (int i = 0; i < 100000; ++i) post(IST_CODE_PROGRESS, i == 50000 ? c.peak : 0.0, nullptr);
+        post(IST_CODE_PROGRESS, c.last, nullptr);
+        Pump();
+        EXPECT_EQ(Percent(), c.expected);
+        // Seven steps and the newest one: nothing piled up while the window was busy.
+        EXPECT_LE(static_cast<CountingMainWnd&>(*window).handled, 8);
+        window.reset();
+    }
+}
+
 TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillAnswer)
 {
     // A window of its own whose posted message runs inside each box's loop.
