@@ -49,8 +49,10 @@ void MessageLines::SayCounts(std::vector<std::string>& lines)
 {
     if (repeats_ > 0) lines.push_back("(the message above repeated " + Times(repeats_) + ")");
     if (dropped_ > 0)
-        lines.push_back("(" + std::to_string(dropped_) + (dropped_ == 1 ? " more message" : " more messages") +
-                        " of the package not shown)");
+        lines.push_back(std::string("(")
+                            .append(std::to_string(dropped_))
+                            .append(dropped_ == 1 ? " more message" : " more messages")
+                            .append(" of the package not shown)"));
     repeats_ = dropped_ = 0;
 }
 

@@ -63,7 +63,9 @@ bool WriteWholeFileAtomically(const std::filesystem::path& file, std::string_vie
     }
 
     const std::filesystem::path folder = FolderOf(target);
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden.append(target.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / hidden).string();
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd) return false;
     const bool written =

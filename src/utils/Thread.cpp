@@ -59,7 +59,8 @@ void Thread::CallBack()
     {
         std::lock_guard lock(gate_);
         threadId_ = platform::CurrentThreadId();
-        const std::string debugName = name_.empty() ? "t" + ToDecimal(threadId_) : WideToMultiByte(name_, CP_ACP);
+        const std::string debugName =
+            name_.empty() ? std::string("t").append(ToDecimal(threadId_)) : WideToMultiByte(name_, CP_ACP);
         platform::SetCurrentThreadName(debugName.c_str());
         started_ = true;
         gateChanged_.notify_all();

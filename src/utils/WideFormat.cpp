@@ -92,7 +92,7 @@ std::string NarrowSpec(const Spec& spec, const char* lengthAndConversion)
 {
     std::string out = "%" + spec.flags;
     if (spec.width >= 0) out += std::to_string(spec.width);
-    if (spec.precision >= 0) out += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) out.append(".").append(std::to_string(spec.precision));
     return out + lengthAndConversion;
 }
 
