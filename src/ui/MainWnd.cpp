@@ -86,8 +86,12 @@ int TextWidth(SkinUI::CManagerUI& manager, SkinUI::CLabelUI& label, std::wstring
 struct PendingInstallEvents {
     std::mutex lock;
     std::deque<InstallEventRecord> events;
+    // One wake-up at a time is on its way to the window: without this a worker posting while
+    // the window handles its events would post one per event, and under a flood the window's
+    // queue would fill with wake-ups that keep it from ever painting.
+    bool wakeUpPosted = false;
 
-    // False when the event was folded into one still waiting, which needs no new wake-up.
+    // True when the window must be woken; false when a wake-up is already on its way.
     // Folding keeps the queue bounded however fast a download or a chatty package reports,
     // without changing what the bar ends up showing: a waiting download progress is replaced
     // by the next one, and a run of installation progress keeps the events that can still
@@ -95,16 +99,21 @@ struct PendingInstallEvents {
     bool Push(InstallEventRecord event)
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (event.code == DL_CODE_PROGRESS && !events.empty() && events.back().code == DL_CODE_PROGRESS) {
-            events.back() = std::move(event);
-            return false;
-        }
-        if (event.code == IST_CODE_PROGRESS && TrailingInstallProgress() > Install::InstallProgress::kEventsToReachCap) {
-            events.back() = std::move(event);
-            return false;
-        }
-        events.push_back(std::move(event));
-        return true;
+        const bool foldDownload =
+            event.code == DL_CODE_PROGRESS && !events.empty() && events.back().code == DL_CODE_PROGRESS;
+        const bool foldInstall =
+            event.code == IST_CODE_PROGRESS && TrailingInstallProgress() > Install::InstallProgress::kEventsToReachCap;
+        if (foldDownload || foldInstall) events.back() = std::move(event);
+        else events.push_back(std::move(event));
+        return !std::exchange(wakeUpPosted, true);
+    }
+    // The window is awake: events from now on need a new wake-up. Returns how many wait now,
+    // which the window takes before it paints again.
+    size_t Wake()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        wakeUpPosted = false;
+        return events.size();
     }
     size_t TrailingInstallProgress() const
     {
@@ -151,11 +160,18 @@ InstallEventCallback CMainWnd::EventPoster()
 void CMainWnd::HandlePendingEvents()
 {
     // A box opened for one event runs a loop that handles the following ones; what is left
-    // afterwards is still taken in order.
-    while (std::optional<InstallEventRecord> event = m_events->Pop()) {
+    // afterwards is still taken in order. Only the events waiting now are taken: those that
+    // come meanwhile bring their own wake-up, so a worker that never pauses cannot hold the
+    // window here.
+    for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
+        std::optional<InstallEventRecord> event = m_events->Pop();
+        if (!event) break;
         OnInstallEvent(event->code, event->value, event->text);
         if (m_hWnd.IsNull()) return;
     }
+    // A paint waits for an empty queue, which a steady stream of events never leaves: show
+    // what these events changed before taking the next ones.
+    m_system.UpdateWindow(m_hWnd);
 }
 
 SkinUI::ControlPtr CMainWnd::CreateControl(std::wstring_view tag)

@@ -3,6 +3,7 @@
 // installation, the installation's events and the finish.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <utility>
@@ -484,6 +485,40 @@ TEST_F(MainWndTest, AChattyPackagesProgressIsFoldedWithoutChangingWhatTheBarShow
         EXPECT_LE(static_cast<CountingMainWnd&>(*window).handled, 8);
         window.reset();
     }
+}
+
+// Counts the wake-ups the window gets for the installation's events.
+class WakeCountingMainWnd : public CMainWnd {
+public:
+    using CMainWnd::CMainWnd;
+    int wakeUps = 0;
+
+protected:
+    LResult HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled) override
+    {
+        if (message == platform::WM_INSTALL_EVENT) ++wakeUps;
+        return CMainWnd::HandleOtherMessage(message, wParam, lParam, handled);
+    }
+};
+
+TEST_F(MainWndTest, AFloodOfProgressLeavesNoBacklogOfWakeUpsBehind)
+{
+    Open<WakeCountingMainWnd>();
+    InstallFromPageZero();
+    const InstallEventCallback post = window->EventPoster();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        for (int i = 0; !stop; ++i) post(DL_CODE_PROGRESS, (i % 1000) / 1000.0, nullptr);
+    });
+    PumpFor(300);
+    stop = true;
+    worker.join();
+    auto& counted = static_cast<WakeCountingMainWnd&>(*window);
+    const int duringFlood = counted.wakeUps;
+    Pump();
+    EXPECT_GT(duringFlood, 0);
+    // At most the one wake-up for the last event was still on its way.
+    EXPECT_LE(counted.wakeUps - duringFlood, 1);
 }
 
 TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillAnswer)
