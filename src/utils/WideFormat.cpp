@@ -39,7 +39,7 @@ double FormatArg::AsDouble() const
 
 namespace {
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -69,13 +69,13 @@ int ReadNumber(std::wstring_view format, size_t& i)
 }
 
 // Parses a conversion starting after '%'. Returns false when the text is no conversion.
-bool ParseSpec(std::wstring_view format, size_t& i, Spec& spec)
+bool ParseDirective(std::wstring_view format, size_t& i, Directive& directive)
 {
-    while (i < format.size() && IsFlag(format[i])) spec.flags += static_cast<char>(format[i++]);
-    if (i < format.size() && format[i] >= L'0' && format[i] <= L'9') spec.width = ReadNumber(format, i);
+    while (i < format.size() && IsFlag(format[i])) directive.flags += static_cast<char>(format[i++]);
+    if (i < format.size() && format[i] >= L'0' && format[i] <= L'9') directive.width = ReadNumber(format, i);
     if (i < format.size() && format[i] == L'.') {
         ++i;
-        spec.precision = ReadNumber(format, i);
+        directive.precision = ReadNumber(format, i);
     }
     // The argument's own type decides the width, so length modifiers are skipped
     // ("I64" and "I32" included).
@@ -84,15 +84,15 @@ bool ParseSpec(std::wstring_view format, size_t& i, Spec& spec)
         i += sized ? 3 : 1;
     }
     if (i >= format.size()) return false;
-    spec.conversion = format[i++];
+    directive.conversion = format[i++];
     return true;
 }
 
-std::string NarrowSpec(const Spec& spec, const char* lengthAndConversion)
+std::string NarrowDirective(const Directive& directive, const char* lengthAndConversion)
 {
-    std::string out = "%" + spec.flags;
-    if (spec.width >= 0) out += std::to_string(spec.width);
-    if (spec.precision >= 0) out.append(".").append(std::to_string(spec.precision));
+    std::string out = "%" + directive.flags;
+    if (directive.width >= 0) out += std::to_string(directive.width);
+    if (directive.precision >= 0) out.append(".").append(std::to_string(directive.precision));
     return out + lengthAndConversion;
 }
 
@@ -111,44 +111,44 @@ void AppendPrintf(std::wstring& out, const std::string& narrowFormat, T value)
     out.append(big.data(), big.data() + n);
 }
 
-void AppendPadded(std::wstring& out, std::wstring_view text, const Spec& spec)
+void AppendPadded(std::wstring& out, std::wstring_view text, const Directive& directive)
 {
-    if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) text = text.substr(0, spec.precision);
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    if (directive.precision >= 0 && text.size() > static_cast<size_t>(directive.precision)) text = text.substr(0, directive.precision);
+    const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
     const size_t pad = width > text.size() ? width - text.size() : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const bool left = directive.flags.find('-') != std::string::npos;
     if (!left) out.append(pad, L' ');
     out.append(text);
     if (left) out.append(pad, L' ');
 }
 
-void AppendConversion(std::wstring& out, const Spec& spec, const FormatArg& arg)
+void AppendConversion(std::wstring& out, const Directive& directive, const FormatArg& arg)
 {
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case L'd':
-    case L'i': AppendPrintf(out, NarrowSpec(spec, "lld"), static_cast<long long>(arg.AsSigned())); break;
-    case L'u': AppendPrintf(out, NarrowSpec(spec, "llu"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'x': AppendPrintf(out, NarrowSpec(spec, "llx"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'X': AppendPrintf(out, NarrowSpec(spec, "llX"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'o': AppendPrintf(out, NarrowSpec(spec, "llo"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
+    case L'i': AppendPrintf(out, NarrowDirective(directive, "lld"), static_cast<long long>(arg.AsSigned())); break;
+    case L'u': AppendPrintf(out, NarrowDirective(directive, "llu"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
+    case L'x': AppendPrintf(out, NarrowDirective(directive, "llx"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
+    case L'X': AppendPrintf(out, NarrowDirective(directive, "llX"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
+    case L'o': AppendPrintf(out, NarrowDirective(directive, "llo"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
     case L'f':
     case L'F':
     case L'e':
     case L'E':
     case L'g':
     case L'G': {
-        const char conv[2] = {static_cast<char>(spec.conversion), 0};
-        AppendPrintf(out, NarrowSpec(spec, conv), arg.AsDouble());
+        const char conv[2] = {static_cast<char>(directive.conversion), 0};
+        AppendPrintf(out, NarrowDirective(directive, conv), arg.AsDouble());
         break;
     }
     case L'c': {
         const wchar_t c = static_cast<wchar_t>(arg.AsUnsigned());
-        AppendPadded(out, std::wstring_view(&c, 1), spec);
+        AppendPadded(out, std::wstring_view(&c, 1), directive);
         break;
     }
     case L's':
     case L'S':
-        if (arg.kind() == FormatArg::Kind::WideText) AppendPadded(out, arg.AsText(), spec);
+        if (arg.kind() == FormatArg::Kind::WideText) AppendPadded(out, arg.AsText(), directive);
         break;
     case L'p': AppendPrintf(out, "%p", arg.AsPointer()); break;
     default: break;
@@ -175,18 +175,18 @@ std::wstring FormatWide(std::wstring_view format, std::initializer_list<FormatAr
             continue;
         }
         const size_t start = i - 1;
-        Spec spec;
-        if (!ParseSpec(format, i, spec)) {
+        Directive directive;
+        if (!ParseDirective(format, i, directive)) {
             out.append(format.substr(start));
             break;
         }
         static constexpr std::wstring_view known = L"diuxXofFeEgGcsSp";
-        if (known.find(spec.conversion) == std::wstring_view::npos) {
+        if (known.find(directive.conversion) == std::wstring_view::npos) {
             out.append(format.substr(start, i - start)); // not a conversion: kept as written
             continue;
         }
         if (next == args.end()) continue;
-        AppendConversion(out, spec, *next++);
+        AppendConversion(out, directive, *next++);
     }
     return out;
 }
