@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/DownloadWatch.h"
-#include "app/InstallEventQueue.h"
+#include "install/InstallEventQueue.h"
 #include "app/LogDestination.h"
 #include "app/MessageLines.h"
 #include "app/SilentProgress.h"

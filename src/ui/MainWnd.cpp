@@ -1,12 +1,10 @@
 #include "ui/MainWnd.h"
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 #include <utility>
 
 #include "app/language/LanguageSelection.h"
-#include "install/InstallProgress.h"
+#include "install/InstallEventQueue.h"
 #include "install/PreviousInstallation.h"
 #include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
@@ -44,13 +42,6 @@ constexpr const wchar_t* kFinishedBarFile = L"res/mainWnd/installPrg3.png";
 constexpr size_t kMinStartUrlLength = 6;
 constexpr uint64_t kPumpWaitMs = 10;
 
-// One installation event on its way from a worker thread to the window thread.
-struct InstallEventRecord {
-    int32_t code;
-    double value;
-    std::wstring text;
-};
-
 bool IsTicked(SkinUI::CControlUI* control)
 {
     auto* option = control ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
@@ -83,59 +74,11 @@ int TextWidth(SkinUI::CManagerUI& manager, SkinUI::CLabelUI& label, std::wstring
 
 } // namespace
 
-struct PendingInstallEvents {
-    std::mutex lock;
-    std::deque<InstallEventRecord> events;
-    // One wake-up at a time is on its way to the window: without this a worker posting while
-    // the window handles its events would post one per event, and under a flood the window's
-    // queue would fill with wake-ups that keep it from ever painting.
-    bool wakeUpPosted = false;
-
-    // True when the window must be woken; false when a wake-up is already on its way.
-    // Folding keeps the queue bounded however fast a download or a chatty package reports,
-    // without changing what the bar ends up showing: a waiting download progress is replaced
-    // by the next one, and a run of installation progress keeps the events that can still
-    // move the bar on by their count, the newest standing in for those after them.
-    bool Push(InstallEventRecord event)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        const bool foldDownload =
-            event.code == DL_CODE_PROGRESS && !events.empty() && events.back().code == DL_CODE_PROGRESS;
-        const bool foldInstall =
-            event.code == IST_CODE_PROGRESS && TrailingInstallProgress() > Install::InstallProgress::kEventsToReachCap;
-        if (foldDownload || foldInstall) events.back() = std::move(event);
-        else events.push_back(std::move(event));
-        return !std::exchange(wakeUpPosted, true);
-    }
-    // The window is awake: events from now on need a new wake-up. Returns how many wait now,
-    // which the window takes before it paints again.
-    size_t Wake()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        wakeUpPosted = false;
-        return events.size();
-    }
-    size_t TrailingInstallProgress() const
-    {
-        const auto last = std::find_if(events.rbegin(), events.rend(),
-                                       [](const InstallEventRecord& e) { return e.code != IST_CODE_PROGRESS; });
-        return static_cast<size_t>(last - events.rbegin());
-    }
-    std::optional<InstallEventRecord> Pop()
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (events.empty()) return std::nullopt;
-        InstallEventRecord event = std::move(events.front());
-        events.pop_front();
-        return event;
-    }
-};
-
 CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices services)
     : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")),
       m_services(std::move(services)),
       m_progress(m_services.downloadScale, m_services.nowMs),
-      m_events(std::make_shared<PendingInstallEvents>())
+      m_events(std::make_shared<Install::InstallEventQueue>())
 {
 }
 
@@ -152,8 +95,7 @@ InstallEventCallback CMainWnd::EventPoster()
     const platform::MessagePoster poster = m_system.Poster();
     const platform::WindowHandle window = m_hWnd;
     return [poster, window, events = m_events](int32_t code, double value, const wchar_t* text) {
-        if (events->Push(InstallEventRecord{code, value, text ? text : L""}))
-            poster.Post(window, platform::WM_INSTALL_EVENT, 0, 0);
+        if (events->Post(code, value, text)) poster.Post(window, platform::WM_INSTALL_EVENT, 0, 0);
     };
 }
 
@@ -164,7 +106,7 @@ void CMainWnd::HandlePendingEvents()
     // come meanwhile bring their own wake-up, so a worker that never pauses cannot hold the
     // window here.
     for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
-        std::optional<InstallEventRecord> event = m_events->Pop();
+        std::optional<Install::InstallEventRecord> event = m_events->Pop();
         if (!event) break;
         OnInstallEvent(event->code, event->value, event->text);
         if (m_hWnd.IsNull()) return;

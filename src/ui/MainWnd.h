@@ -17,6 +17,10 @@
 #include "ui/SkinFrame.h"
 #include "utils/InstallEvent.h"
 
+namespace Install {
+class InstallEventQueue;
+}
+
 namespace Utils {
 class Thread;
 }
@@ -84,8 +88,6 @@ struct MainWndServices {
     std::function<void(int language)> languageApplied;
 };
 
-// The installation's events on their way from worker threads to the window thread.
-struct PendingInstallEvents;
 
 class CMainWnd : public CSkinFrame {
 public:
@@ -110,7 +112,7 @@ public:
     ~CMainWnd() override;
 
     // The installation's event callback: from any thread, the events reach the window thread
-    // in order; a download progress still waiting is replaced by the next one.
+    // in order, folded while they wait as InstallEventQueue says.
     InstallEventCallback EventPoster();
     // Checks the directory and its free space and hands the installation on; false (the
     // user told why) when it cannot start.
@@ -176,7 +178,7 @@ private:
     ProgressDisplay m_progress;
     // Shared with the posters, so that events still waiting when the window goes are
     // released with the last of them.
-    std::shared_ptr<PendingInstallEvents> m_events;
+    std::shared_ptr<Install::InstallEventQueue> m_events;
 
     SkinUI::CControlUI* m_winCtn = nullptr;
     SkinUI::CTabLayoutUI* m_titleTab = nullptr;
