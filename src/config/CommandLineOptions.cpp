@@ -7,6 +7,7 @@
 using ConfigValues::IsTrueText;
 using ConfigValues::StoreInteger;
 using ConfigValues::StoreScale;
+using ConfigValues::StoreSeconds;
 
 std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv)
 {
@@ -44,4 +45,7 @@ void ApplyCommandLine(InstallerConfig& config, const std::vector<std::wstring>& 
     with(L"-language", [&](const std::wstring& v) { StoreInteger(config.Language, v); });
     with(L"-insnew", [&](const std::wstring& v) { config.InsNew = IsTrueText(v); });
     with(L"-cafile", [&](const std::wstring& v) { config.CaFile = v; });
+    with(L"-publickey", [&](const std::wstring& v) { config.PublicKey = v; });
+    with(L"-allowdowngrade", [&](const std::wstring& v) { config.AllowDowngrade = IsTrueText(v); });
+    with(L"-retryfor", [&](const std::wstring& v) { StoreSeconds(config.RetryFor, v); });
 }

@@ -7,6 +7,7 @@
 
 using ConfigValues::IsTrueText;
 using ConfigValues::StoreScale;
+using ConfigValues::StoreSeconds;
 
 namespace {
 
@@ -30,6 +31,8 @@ void ApplyConfigFile(InstallerConfig& config, const std::filesystem::path& file)
     StoreScale(config.DownloadScale, read(L"DownloadScale", L"0.7"), &noNumber);
     config.InstCmd = read(L"InstCmd", L"");
     config.CaFile = read(L"CaFile", L"", kPathBuffer);
+    config.PublicKey = read(L"PublicKey", L"", kPathBuffer);
+    StoreSeconds(config.RetryFor, read(L"RetryFor", L"300"));
 }
 
 } // namespace

@@ -27,6 +27,14 @@ struct InstallerConfig {
     // A CA bundle for servers with a private certificate authority ("CaFile" in the
     // file, "-cafile=" on the command line); empty: the system's store only.
     std::wstring CaFile;
+    // Publisher keys a package's signature must verify with: base64 minisign public-key
+    // lines separated by blanks, added to the keys built into the program.
+    std::wstring PublicKey;
+    // Whether a package older than the installed version may be installed.
+    bool AllowDowngrade = false;
+    // How long a failing download keeps being retried, in seconds; 0: the attempts alone
+    // decide.
+    int32_t RetryFor = 300;
 
     // The process-wide record: the defaults and the file beside the running executable,
     // loaded on the first call. The entry point applies the command line to it.
