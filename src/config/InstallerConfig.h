@@ -3,6 +3,9 @@
 // the executable (section "Install"), then the command line. Written on the main thread
 // before any worker thread exists, read without a lock afterwards (Language excepted,
 // which the window thread may change).
+//
+// How each setting is read (its option, its file key, its conversion) is one row of the
+// table in config/ConfigOptions.cpp.
 
 #include <cstdint>
 #include <string>
