@@ -16,8 +16,7 @@ void ApplyConfigFile(InstallerConfig& config, const std::filesystem::path& file)
         if (option.kind == OptionKind::Integer) {
             // The profile's own integer reading: a number out of range gives the key's default.
             const int32_t fallback = platform::ParseLeadingInt32(option.fileDefault).value;
-            config.*std::get<int32_t InstallerConfig::*>(option.field) =
-                platform::ReadProfileInt(file, kSection, option.fileKey, fallback);
+            OptionFieldOf<int32_t>(config, option) = platform::ReadProfileInt(file, kSection, option.fileKey, fallback);
             continue;
         }
         const std::wstring text =

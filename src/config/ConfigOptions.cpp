@@ -16,7 +16,8 @@ constexpr std::size_t kLongValueBuffer = 4096;
 using C = InstallerConfig;
 using K = OptionKind;
 
-const std::array kOptions = {
+// Constant-initialised: the configuration may be loaded while other files' statics are built.
+constexpr std::array kOptions = {
     ConfigOption{L"-downloadurl", L"DownloadUrl", kDefaultDownloadUrl, kValueBuffer, K::Url, &C::DownloadUrl, "URL",
                  "where the setup package is downloaded from; ${ROUTE} in it becomes this system's route"},
     ConfigOption{L"-downloadtype", L"DownloadType", L"1", kValueBuffer, K::Integer, &C::DownloadType, "N",
@@ -49,12 +50,6 @@ const std::array kOptions = {
                  "kept in the configuration; changes nothing"},
 };
 
-template <typename T>
-T& FieldOf(InstallerConfig& config, const ConfigOption& option)
-{
-    return config.*std::get<T InstallerConfig::*>(option.field);
-}
-
 } // namespace
 
 std::span<const ConfigOption> ConfigOptions()
@@ -65,19 +60,19 @@ std::span<const ConfigOption> ConfigOptions()
 void StoreOptionValue(InstallerConfig& config, const ConfigOption& option, std::wstring_view text, OptionSource source)
 {
     switch (option.kind) {
-    case K::Text: FieldOf<std::wstring>(config, option) = text; break;
-    case K::Url: FieldOf<std::wstring>(config, option) = ResolveRoute(text); break;
-    case K::Integer: ConfigValues::StoreInteger(FieldOf<int32_t>(config, option), text); break;
+    case K::Text: OptionFieldOf<std::wstring>(config, option) = text; break;
+    case K::Url: OptionFieldOf<std::wstring>(config, option) = ResolveRoute(text); break;
+    case K::Integer: ConfigValues::StoreInteger(OptionFieldOf<int32_t>(config, option), text); break;
     case K::Scale: {
         // The file's conversion has always made a text without a number 0; the command line
         // keeps the field.
         const double noNumber = 0.0;
-        ConfigValues::StoreScale(FieldOf<double>(config, option), text,
+        ConfigValues::StoreScale(OptionFieldOf<double>(config, option), text,
                                  source == OptionSource::File ? &noNumber : nullptr);
         break;
     }
-    case K::Flag: FieldOf<bool>(config, option) = ConfigValues::IsTrueText(text); break;
-    case K::Seconds: ConfigValues::StoreSeconds(FieldOf<int32_t>(config, option), text); break;
+    case K::Flag: OptionFieldOf<bool>(config, option) = ConfigValues::IsTrueText(text); break;
+    case K::Seconds: ConfigValues::StoreSeconds(OptionFieldOf<int32_t>(config, option), text); break;
     }
 }
 

@@ -40,6 +40,13 @@ struct ConfigOption {
     std::string_view help;      // one sentence for --help, without the default
 };
 
+// The field an entry fills; `T` is the field's type (std::bad_variant_access otherwise).
+template <typename T>
+T& OptionFieldOf(InstallerConfig& config, const ConfigOption& option)
+{
+    return config.*std::get<T InstallerConfig::*>(option.field);
+}
+
 // Every setting, in the order --help shows them.
 std::span<const ConfigOption> ConfigOptions();
 
