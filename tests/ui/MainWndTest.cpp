@@ -77,11 +77,16 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         {L"/data/T", gb, "", true},
         {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
         {L"/data/软件/Tessaly", 10 * gb, "", true},
+        // Neither an emptied field nor a relative path means the default directory.
+        {L"", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"apps/Tessaly", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"~/apps/Tessaly", 10 * gb, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
         boxes.clear();
         started.clear();
+        created.clear();
         freeBytes = c.freeBytes;
         Open();
         ClickOn(L"customeBtn");
@@ -96,6 +101,12 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         EXPECT_TRUE(Find(L"customeInstallBtn")->IsEnabled());
         if (c.installs && std::wstring(c.typed) == L"/opt/Tessaly/") {
             EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+        }
+        if (c.installs && std::wstring(c.typed) == L"~/apps/Tessaly") {
+            EXPECT_EQ(started[0].directory, L"/home/u/apps/Tessaly");
+        }
+        if (c.typed[0] != L'/' && !c.installs) {
+            EXPECT_TRUE(created.empty()) << "nothing is created for a refused path";
         }
     }
 }
