@@ -222,28 +222,31 @@ Control* CMainWnd::FindControl(const wchar_t* name)
 
 void CMainWnd::FindControls()
 {
-    using SkinUI::CControlUI;
-    m_winCtn = FindControl<CControlUI>(L"winCtn");
+    using Plain = SkinUI::CControlUI* CMainWnd::*;
+    static const std::pair<const wchar_t*, Plain> kPlainControls[] = {
+        {L"winCtn", &CMainWnd::m_winCtn},
+        {L"defaultInstallBtn", &CMainWnd::m_defaultInstallBtn},
+        {L"customeBtn", &CMainWnd::m_customeBtn},
+        {L"tipLbl", &CMainWnd::m_tipLbl},
+        {L"treatyCb", &CMainWnd::m_treatyCb},
+        {L"installDirEdit", &CMainWnd::m_installDirEdit},
+        {L"createDSCb", &CMainWnd::m_createDSCb},
+        {L"createQSCb", &CMainWnd::m_createQSCb},
+        {L"customeInstallBtn", &CMainWnd::m_customeInstallBtn},
+        {L"backBtn", &CMainWnd::m_backBtn},
+        {L"progressAnLb", &CMainWnd::m_progressAnLb},
+        {L"progressLb", &CMainWnd::m_progressLb},
+        {L"titleGrpCtn", &CMainWnd::m_titleGrpCtn},
+        {L"treatyBtn", &CMainWnd::m_treatyBtn},
+        {L"serviceCb", &CMainWnd::m_serviceCb},
+        {L"softNameLbl", &CMainWnd::m_softNameLbl},
+        {L"installLogo", &CMainWnd::m_installLogo},
+        {L"finishedLbl", &CMainWnd::m_finishedLbl},
+    };
+    for (const auto& [name, member] : kPlainControls) this->*member = FindControl<SkinUI::CControlUI>(name);
     m_titleTab = FindControl<SkinUI::CTabLayoutUI>(L"titleTabLt");
     m_mainTab = FindControl<SkinUI::CTabLayoutUI>(L"mainTabLt");
-    m_defaultInstallBtn = FindControl<CControlUI>(L"defaultInstallBtn");
-    m_customeBtn = FindControl<CControlUI>(L"customeBtn");
-    m_tipLbl = FindControl<CControlUI>(L"tipLbl");
-    m_treatyCb = FindControl<CControlUI>(L"treatyCb");
-    m_installDirEdit = FindControl<CControlUI>(L"installDirEdit");
-    m_createDSCb = FindControl<CControlUI>(L"createDSCb");
-    m_createQSCb = FindControl<CControlUI>(L"createQSCb");
-    m_customeInstallBtn = FindControl<CControlUI>(L"customeInstallBtn");
-    m_backBtn = FindControl<CControlUI>(L"backBtn");
-    m_progressAnLb = FindControl<CControlUI>(L"progressAnLb");
-    m_progressLb = FindControl<CControlUI>(L"progressLb");
     m_installPrg = FindControl<SkinUI::CProgressUI>(L"installPrg");
-    m_titleGrpCtn = FindControl<CControlUI>(L"titleGrpCtn");
-    m_treatyBtn = FindControl<CControlUI>(L"treatyBtn");
-    m_serviceCb = FindControl<CControlUI>(L"serviceCb");
-    m_softNameLbl = FindControl<CControlUI>(L"softNameLbl");
-    m_installLogo = FindControl<CControlUI>(L"installLogo");
-    m_finishedLbl = FindControl<CControlUI>(L"finishedLbl");
     m_languageCombo = FindControl<SkinUI::CComboUI>(L"languageCombo");
 }
 

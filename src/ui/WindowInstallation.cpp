@@ -14,11 +14,6 @@ namespace {
 // The licence agreement's address; this build ships none (its link is hidden in the skin).
 constexpr const wchar_t* kLicenceUrl = L"";
 
-std::string Narrow(const std::wstring& text)
-{
-    return Utils::WideToMultiByte(text, Utils::CP_UTF8);
-}
-
 MainWndSettings SettingsFrom(const InstallerConfig& config)
 {
     MainWndSettings settings;
@@ -48,7 +43,8 @@ CWindowInstallation::~CWindowInstallation() = default;
 bool CWindowInstallation::BrowseFolder(const std::wstring& startFolder,
                                        std::function<void(std::optional<std::wstring> folder)> completion)
 {
-    return m_folderBrowser.Start(Narrow(L"选择一个文件夹"), Narrow(startFolder),
+    return m_folderBrowser.Start(Utils::WideToMultiByte(L"选择一个文件夹", Utils::CP_UTF8),
+                                 Utils::WideToMultiByte(startFolder, Utils::CP_UTF8),
                                  [completion = std::move(completion)](std::optional<std::string> folder) {
                                      if (!folder) return completion(std::nullopt);
                                      completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));

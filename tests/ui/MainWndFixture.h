@@ -32,18 +32,12 @@ struct Installation {
     std::wstring languageCode;
 };
 
-// The stand-in's knobs: what the machine and the configuration say.
-struct StandIn {
+// The stand-in's knobs: what the configuration and the machine say.
+struct StandIn : MainWndSettings {
     std::wstring defaultInstallDir;
     // The earlier installation's recorded directory (every directory exists here).
     std::wstring existingInstallPath;
     bool installAnew = false;
-    double downloadScale = 0.7;
-    std::wstring productName;
-    std::wstring licenceUrl;
-    std::wstring executableFolder;
-    int language = -1;
-    std::string messagesLocale;
     bool checkNetworkFirst = false;
     std::function<uint32_t()> checkNetwork;
     std::function<bool(const std::wstring&, std::function<void(std::optional<std::wstring>)>)> browseFolder;
@@ -79,8 +73,7 @@ protected:
         driverSettings.checkNetworkFirst = services.checkNetworkFirst;
         driverSettings.previous.previousInstallPath = services.existingInstallPath;
         driver = std::make_unique<Install::InstallationDriver>(driverSettings, *this);
-        settings = MainWndSettings{services.downloadScale,    services.productName, services.licenceUrl,
-                                   services.executableFolder, services.language,    services.messagesLocale};
+        settings = services; // the window's part of the knobs
         window = std::make_unique<Window>(System(), *this);
         platform::WindowHandle created = window->Create({}, L"Tessaly", 100, 100, 0, 0);
         ASSERT_FALSE(created.IsNull());
