@@ -403,6 +403,36 @@ TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
     }
 }
 
+TEST_F(MainWndTest, AnswersOfWorkersThatFindTheWindowGoneAreReleasedWithIt)
+{
+    std::function<void(std::optional<std::wstring>)> chosen;
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+        chosen = std::move(done);
+        return true;
+    };
+    services.checkNetworkFirst = true;
+    services.checkNetwork = [] { return 0u; };
+    Open();
+    ClickOn(L"customeBtn");
+    Pump();
+    ClickOn(L"chDirBtn");
+    Pump();
+    ASSERT_TRUE(chosen);
+    // The folder and a network answer wait for a window that goes before it takes them.
+    chosen(std::wstring(L"/data/") + std::wstring(200, L'd'));
+    driver->StartNetworkCheck(window->EventPoster());
+    window.reset();
+    chosen(std::wstring(L"/late"));
+    Pump();
+    // Released with the window (the leak checker says so), and no later window takes them.
+    Open();
+    ClickOn(L"customeBtn");
+    PumpFor(20);
+    EXPECT_EQ(Find(L"installDirEdit")->GetText(), L"/opt/Tessaly");
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kCustomPage);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
 {
     Open();
