@@ -244,7 +244,11 @@ class Reader:
         if self.dump:
             self.print_tree(frame)
 
-        # Tab from wherever the focus is: every stop is focused in the states and announced.
+        # Focus asked for through the bus puts the keyboard in the window; from the entry, Tab
+        # visits every stop, each focused in the states and announced.
+        self.check(entry.queryComponent().grabFocus(), "the entry takes the focus when asked")
+        self.check(self.wait_for(lambda: entry.getState().contains(S.STATE_FOCUSED)) is not None,
+                   "the entry is focused")
         seen = []
         for _ in range(8):
             self.press(["Tab"])
@@ -254,15 +258,16 @@ class Reader:
         print("focus through Tab:", seen)
         print("focus events:", self.focus_events)
         self.check(None not in seen, "each Tab leaves one control focused")
-        order = ["请选择安装目录", "浏览", "创建桌面快捷方式", "添加到快速启动栏", "立即安装"]
-        start = seen.index(order[0]) if order[0] in seen else -1
-        self.check(start >= 0 and seen[start:start + len(order)] == order, f"Tab goes through {order} in turn")
+        order = ["浏览", "创建桌面快捷方式", "添加到快速启动栏", "立即安装"]
+        self.check(seen[:len(order)] == order and "请选择安装目录" in seen[len(order):],
+                   f"Tab goes through {order} in turn and comes round to the entry")
         self.check(all(name in self.focus_events for name in seen if name), "every focus change was announced")
         before = seen[-2]
         self.press(["shift+Tab"])
         self.pump(0.3)
         back = self.wait_for(lambda: self.focused(frame), 3)
-        self.check(back is not None and back.name == before, f"Shift+Tab goes back to {before!r}")
+        self.check(back is not None and seen[-1] != before and back.name == before,
+                   f"Shift+Tab goes back from {seen[-1]!r} to {before!r}")
 
         box = self.find(frame, S.ROLE_CHECK_BOX, "添加到快速启动栏")
         box.queryAction().doAction(0)
