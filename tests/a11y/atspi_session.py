@@ -38,6 +38,8 @@ class Session:
         self.env = dict(os.environ)
         for name in ("AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
+        # The window on the private X server, whatever driver the other suites ask for.
+        self.env["SDL_VIDEODRIVER"] = "x11"
         home = os.path.join(work, "home")
         for sub in ("config", "data", "cache", "run"):
             os.makedirs(os.path.join(home, sub), mode=0o700)
