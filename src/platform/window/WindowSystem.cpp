@@ -1315,7 +1315,12 @@ int WindowSystem::RunModal(WindowHandle window, const MessageTranslator& transla
     }
     impl_->modalFrames.erase(std::find(impl_->modalFrames.begin(), impl_->modalFrames.end(), &frame));
     if (disableOwner) EnableWindow(owner, true);
-    if (IsVisible(owner)) SetFocus(owner);
+    // The keyboard goes back to the owner; while the owner still waits for an earlier box
+    // (two boxes over one window), to that box: a disabled window would take it nowhere.
+    WindowHandle next = owner;
+    if (!IsEnabled(owner) && !impl_->modalFrames.empty() && IsWindow(impl_->modalFrames.back()->window))
+        next = impl_->modalFrames.back()->window;
+    if (IsVisible(next)) SetFocus(next);
     if (quit) PostQuitMessage(static_cast<int>(message.wParam));
     return frame.result;
 }
