@@ -676,6 +676,10 @@ bool WindowSystem::SetFocus(WindowHandle window)
     WindowState* state = impl_->Find(window);
     if (!state || !state->enabled || !state->visible) return false;
     SDL_RaiseWindow(state->sdl);
+    // Raising only asks a window manager; without one (or when the focused box was just
+    // destroyed and the display server let the keyboard fall to nothing) the keys would
+    // reach no window. The keyboard is given as well, as the described call does.
+    if (!state->minimized) SDL_SetWindowInputFocus(state->sdl);
     ChangeFocus(*this, *impl_, window);
     return true;
 }
