@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/InstallerConfig.h"
 #include "download/TransferOptions.h"
@@ -19,6 +20,8 @@ struct InstallOptions {
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
     Download::TransferOptions transfer;
+    std::vector<std::string> publicKeys;
+    bool allowDowngrade = false;
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);
