@@ -16,6 +16,7 @@
 
 #include "download/Downloader.h"
 #include "install/InstallOptions.h"
+#include "install/PackageVerification.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
@@ -88,6 +89,7 @@ private:
     bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
     const InstallOptions options_;
+    PackageVerification verification_{options_};
     std::atomic<bool> stopping_{false};
     // Guards installDir_ and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.

@@ -9,6 +9,7 @@ InstallOptions InstallOptionsFrom(const InstallerConfig& config)
         .installAnew = config.InsNew,
         .installCommand = config.InstCmd,
         .transfer = Download::TransferOptions{.caFile = config.CaFile, .probeRealUrl = config.ProbeRealUrl},
+        .productName = config.ProductName,
     };
 }
 

@@ -20,6 +20,8 @@ struct InstallOptions {
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
     Download::TransferOptions transfer;
+    // The product a signed package must be for.
+    std::wstring productName = L"Tessaly";
     std::vector<std::string> publicKeys;
     bool allowDowngrade = false;
 };
