@@ -20,10 +20,10 @@ struct InstallOptions {
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
     Download::TransferOptions transfer;
-    // The product a signed package must be for.
-    std::wstring productName = L"Tessaly";
     std::vector<std::string> publicKeys;
     bool allowDowngrade = false;
+    // The product a signed package must be for (the configuration's ProductName).
+    std::wstring productName = L"Tessaly";
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);
