@@ -7,6 +7,7 @@
 
 #include "install/support/Minisign.h"
 #include "install/trust/Base64.h"
+#include "install/trust/DownloadedPackageCheck.h"
 #include "install/trust/MinisignFormat.h"
 #include "install/trust/PackageTrust.h"
 #include "install/trust/TrustedComment.h"
@@ -257,4 +258,12 @@ TEST(TrustedCommentTest, VersionsCompareByNumbers)
     EXPECT_GT(*Version::Parse("2.0.1"), *Version::Parse("2.0"));
     for (const char* bad : {"", ".", "1.", ".1", "1..2", "v1.2", "1.2-rc1", "1,2", "-1", "1234567890", " 1"})
         EXPECT_FALSE(Version::Parse(bad)) << bad;
+}
+
+TEST(SignatureUrlTest, TheSignatureSitsBesideThePackagesPath)
+{
+    EXPECT_EQ(SignatureUrl("https://cdn.example/files/0123/setup.exe"),
+              "https://cdn.example/files/0123/setup.exe.minisig");
+    EXPECT_EQ(SignatureUrl("https://cdn.example/setup.exe?token=a.b#part"),
+              "https://cdn.example/setup.exe.minisig?token=a.b#part");
 }

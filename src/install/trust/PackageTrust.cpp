@@ -77,9 +77,9 @@ TrustVerdict JudgePackage(std::string_view signatureText, const PackageContent& 
 
     auto claim = ParseTrustedComment(signature.trustedComment);
     if (auto* error = std::get_if<std::string>(&claim)) return Refused(*error);
-    const PackageClaim& package_claim = std::get<PackageClaim>(claim);
-    if (std::string reason = JudgeClaim(package_claim, policy); !reason.empty()) return Refused(std::move(reason));
-    return TrustVerdict{true, {}, package_claim.version};
+    const PackageClaim& claimed = std::get<PackageClaim>(claim);
+    if (std::string reason = JudgeClaim(claimed, policy); !reason.empty()) return Refused(std::move(reason));
+    return TrustVerdict{true, {}, claimed.version};
 }
 
 PackageContent PackageFileContent(const std::string& narrowPath, std::vector<unsigned char> receivedBlake2b512)
