@@ -9,6 +9,8 @@ InstallOptions InstallOptionsFrom(const InstallerConfig& config)
         .installAnew = config.InsNew,
         .installCommand = config.InstCmd,
         .transfer = Download::TransferOptions{.caFile = config.CaFile, .probeRealUrl = config.ProbeRealUrl},
+        .publicKeys = {},
+        .allowDowngrade = false,
         .productName = config.ProductName,
     };
 }
