@@ -26,6 +26,7 @@ public:
     bool Activate() override;
     void SetEnabled(bool enabled = true) override;
     void HandleEvent(UIEvent& event) override;
+    bool HasFocusMark() const override { return true; }
 
     unsigned GetButtonState() const { return m_uButtonState; }
     void SetButtonState(unsigned state);

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ControlUI.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/ValueParsers.h"
 
 namespace SkinUI {
@@ -200,6 +201,10 @@ void CManagerUI::LayoutIfNeeded()
     m_bUpdateNeeded = false;
     const RECT client = GetClientRect();
     if (!client.IsEmpty()) {
+        if (m_uLaidOutLanguage != LanguageGeneration()) {
+            m_uLaidOutLanguage = LanguageGeneration();
+            m_pRoot->RequestLayout();
+        }
         if (m_pRoot->IsUpdateNeeded()) {
             m_pRoot->SetPos(client, true);
         } else {
@@ -271,6 +276,9 @@ void CManagerUI::SetFocus(CControlUI* control, bool focusWindow)
         DispatchNotification(old, L"killfocus");
     }
     if (control && control->GetManager() == this && control->IsVisible() && control->IsEnabled()) {
+        // A focus given on purpose outlives a tab move still waiting for its layout (a page
+        // switch asks for one, and it would move the focus on from this control).
+        m_bFocusNeeded = false;
         m_pFocus = control;
         UIEvent event;
         event.Type = UIEVENT_SETFOCUS;

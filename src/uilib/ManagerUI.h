@@ -79,6 +79,10 @@ public:
     bool MoveTabFocus(bool forward = true);
     // Focuses the control again once the pending layout has placed it.
     void RequestTabFocus(CControlUI* control);
+    // The focus mark shows where the keyboard acts: it appears with keyboard use and goes
+    // with a click.
+    bool IsFocusVisible() const { return m_bFocusVisible; }
+    void SetFocusVisible(bool visible);
     void AddNotifier(INotifyUI* notifier);
     void RemoveNotifier(INotifyUI* notifier);
     // Synchronous: to the sender's callbacks and every notifier now. Asynchronous: queued and
@@ -219,6 +223,11 @@ private:
     int m_nHandlingDepth = 0;
     uintptr_t m_uTimerID = 4096;
     bool m_bFirstLayout = true;
+    // The language the tree was last laid out in: a change lays out the whole tree, since any
+    // text-sized control may have changed size.
+    unsigned m_uLaidOutLanguage = 0;
+    // Whether the focused control shows its focus mark: after keyboard use, not after a click.
+    bool m_bFocusVisible = false;
     bool m_bUpdateNeeded = false;
     bool m_bUsedVirtualWnd = false;
     bool m_bInPaint = false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ProcessInfo.h"
+#include "platform/window/ErrorBox.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ModuleResources.h"
 #include "uilib/SkinResources.h"
@@ -63,10 +64,17 @@ intptr_t WindowImplBase::MessageHandler(uint32_t message, uintptr_t wParam, intp
     return 0;
 }
 
+void WindowImplBase::ShowSkinLoadError(std::wstring_view markupName)
+{
+    static constexpr std::wstring_view kText = L"加载资源文件失败";
+    LOG_LINE(L"SkinUI: %s (%s)", std::wstring(kText), std::wstring(markupName));
+    if (!ShowErrorBox(L"SkinUI", kText))
+        std::fprintf(stderr, "SkinUI: %s\n", Utils::WideToMultiByte(kText, Utils::CP_UTF8).c_str());
+}
+
 void WindowImplBase::OnSkinLoadFailed()
 {
-    LOG_LINE(L"SkinUI: 加载资源文件失败 (%s)", GetSkinMarkupName());
-    std::fprintf(stderr, "SkinUI: %s\n", Utils::WideToMultiByte(L"加载资源文件失败", Utils::CP_UTF8).c_str());
+    ShowSkinLoadError(GetSkinMarkupName());
     std::exit(1);
 }
 
@@ -200,9 +208,13 @@ LResult WindowImplBase::OnSize(uint32_t, WParam wParam, LParam, bool& handled)
 LResult WindowImplBase::OnSysCommand(uint32_t message, WParam wParam, LParam lParam, bool& handled)
 {
     handled = true;
-    if (wParam == SC_CLOSE) {
-        // Closing always goes through OnClose, where a window may refuse it.
-        SendMessage(WM_CLOSE, 0, 0);
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        // Alt+F4 and the window manager's close are the skin's close button when it shows
+        // one (with whatever question the window asks there); else closing goes through
+        // OnClose, where a window may refuse it.
+        CControlUI* closeButton = m_pm.FindControl(L"closebtn");
+        if (closeButton && closeButton->IsVisible() && closeButton->IsEnabled()) closeButton->Activate();
+        else SendMessage(WM_CLOSE, 0, 0);
         return 0;
     }
     const bool wasMaximized = m_system.IsMaximized(m_hWnd);

@@ -712,6 +712,9 @@ LResult WindowSystem::DefaultProcedure(WindowHandle window, uint32_t message, WP
         default: break;
         }
         return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == static_cast<WParam>(VK_F4)) SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_NCHITTEST: return HTCLIENT;
     case WM_SETCURSOR: SetCursor(CursorShape::Arrow); return 1;
     case WM_PAINT: ValidateRect(window); return 0;

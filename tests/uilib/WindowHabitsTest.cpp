@@ -1,0 +1,161 @@
+// What a person meets in a skinned window besides clicking: the keyboard (focus mark, tab
+// order, Alt+F4), a language change, a page switch that gives the focus away, and a skin
+// that cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LiveWindowSupport.h"
+#include "platform/window/WindowSystem.h"
+#include "uilib/ButtonUI.h"
+#include "uilib/LanguageStrings.h"
+#include "uilib/ManagerUI.h"
+#include "uilib/TabLayoutUI.h"
+
+namespace SkinUITest {
+namespace {
+
+using namespace platform;
+
+class WindowHabitsTest : public LiveWindowTest {
+protected:
+    void TearDown() override { SkinUI::ClearLanguageStrings(); }
+
+    std::unique_ptr<MarkupWindow> OpenWindow(const wchar_t* markup)
+    {
+        auto window = std::make_unique<MarkupWindow>(System(), markup);
+        EXPECT_FALSE(window->Open().IsNull());
+        Pump(); // the first paint lays the tree out
+        return window;
+    }
+    std::wstring FocusName(MarkupWindow& window)
+    {
+        SkinUI::CControlUI* focus = window.GetManager().GetFocus();
+        return focus ? focus->GetName() : L"(none)";
+    }
+};
+
+// The buttons' tree order (columns) differs from their reading order (rows); "b" sits a few
+// pixels lower than "a" and is still read in a's row.
+const wchar_t* const kGridMarkup = LR"(<Window size="300,200">
+  <HorizontalLayout bkcolor="#FFFFFFFF" inset="10,10,10,10">
+    <VerticalLayout width="100">
+      <Button name="a" height="40" bkcolor="#FFFFFFFF"/>
+      <Button name="c" height="40" padding="0,20,0,0"/>
+    </VerticalLayout>
+    <VerticalLayout width="100" inset="0,4,0,0">
+      <Button name="b" height="40"/>
+      <Button name="d" height="40" padding="0,16,0,0"/>
+    </VerticalLayout>
+  </HorizontalLayout>
+</Window>)";
+
+TEST_F(WindowHabitsTest, TabFollowsTheReadingOrderBothWays)
+{
+    auto window = OpenWindow(kGridMarkup);
+    std::vector<std::wstring> forward, backward;
+    for (int i = 0; i < 5; ++i) {
+        Input().KeyPress(window->GetHWND(), VK_TAB);
+        Pump();
+        forward.push_back(FocusName(*window));
+    }
+    for (int i = 0; i < 4; ++i) {
+        Input().KeyPress(window->GetHWND(), VK_TAB, KeyModifiers{.shift = true});
+        Pump();
+        backward.push_back(FocusName(*window));
+    }
+    EXPECT_EQ(forward, (std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"a"}));
+    EXPECT_EQ(backward, (std::vector<std::wstring>{L"d", L"c", L"b", L"a"}));
+}
+
+TEST_F(WindowHabitsTest, TheFocusMarkShowsAfterTheKeyboardAndGoesWithAClick)
+{
+    auto window = OpenWindow(kGridMarkup);
+    const SkinUI::RECT a = window->Find(L"a")->GetPos();
+    const Point edge{a.left, (a.top + a.bottom) / 2};
+    const auto edgePixel = [&] {
+        Pump();
+        return System().Snapshot(window->GetHWND()).At(edge.x, edge.y) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(edgePixel(), 0xFFFFFFu);
+    Input().KeyPress(window->GetHWND(), VK_TAB);
+    const uint32_t marked = edgePixel();
+    EXPECT_EQ(FocusName(*window), L"a");
+    // A dark ring on the white button: darker, and blue above red.
+    EXPECT_LT((marked >> 8) & 0xFF, 0xC0u) << std::hex << marked;
+    EXPECT_GT(marked & 0xFF, (marked >> 16) & 0xFF) << std::hex << marked;
+    // Clicking the button keeps its focus but hides the mark.
+    Click(*window, L"a");
+    EXPECT_EQ(FocusName(*window), L"a");
+    EXPECT_EQ(edgePixel(), 0xFFFFFFu);
+}
+
+TEST_F(WindowHabitsTest, AltF4IsTheCloseButtonWhereThereIsOneAndClosesOtherwise)
+{
+    auto withButton = OpenWindow(LR"(<Window size="200,100"><HorizontalLayout>
+        <Button name="closebtn" width="30" height="30"/></HorizontalLayout></Window>)");
+    Input().KeyPress(withButton->GetHWND(), VK_F4, KeyModifiers{.alt = true});
+    Pump();
+    EXPECT_EQ(withButton->Notes("click"), (std::vector<std::string>{"click closebtn 0"}));
+    EXPECT_TRUE(withButton->GetHWND().IsNull()); // the base closes on its close button
+
+    auto without = OpenWindow(LR"(<Window size="200,100"><HorizontalLayout/></Window>)");
+    Input().KeyPress(without->GetHWND(), VK_F4, KeyModifiers{.alt = true});
+    Pump();
+    EXPECT_TRUE(without->GetHWND().IsNull());
+}
+
+TEST_F(WindowHabitsTest, AFocusGivenAfterAPageSwitchStaysWhereItWasGiven)
+{
+    auto window = OpenWindow(LR"(<Window size="300,200"><VerticalLayout>
+        <Button name="back" height="30"/>
+        <TabLayout name="pages">
+          <VerticalLayout><Button name="more" height="30"/></VerticalLayout>
+          <VerticalLayout><Button name="first" height="30"/><Button name="install" height="30"/></VerticalLayout>
+        </TabLayout></VerticalLayout></Window>)");
+    static_cast<SkinUI::CTabLayoutUI*>(window->Find(L"pages"))->SelectItem(1);
+    window->Find(L"install")->SetFocus();
+    Pump();
+    EXPECT_EQ(FocusName(*window), L"install");
+}
+
+TEST_F(WindowHabitsTest, ALanguageChangeLaysOutTextSizedLabelsAgain)
+{
+    // A column measures its labels: a wrapped text takes the height its lines need.
+    SkinUI::AddLanguageString(1, L"OK");
+    auto window = OpenWindow(LR"(<Window size="200,300"><VerticalLayout>
+        <Label name="words" text="%{1}" width="120" multiline="true"/><Label name="after" text="x" height="20"/>
+        <Control/></VerticalLayout></Window>)");
+    const int before = window->Find(L"words")->GetPos().Height();
+    const int afterTop = window->Find(L"after")->GetPos().top;
+    SkinUI::AddLanguageString(1, L"A much longer text in the new language that wraps over several lines");
+    window->GetManager().RequestLayout(); // what a language change asks for
+    window->GetManager().Invalidate();
+    Pump();
+    EXPECT_GT(window->Find(L"words")->GetPos().Height(), before * 2);
+    EXPECT_GT(window->Find(L"after")->GetPos().top, afterTop + before);
+}
+
+// A window of the framework's own whose skin does not load.
+class SkinlessWindow : public MarkupWindow {
+public:
+    using MarkupWindow::MarkupWindow;
+    void OnSkinLoadFailed() override { WindowImplBase::OnSkinLoadFailed(); }
+};
+
+TEST_F(WindowHabitsTest, AWindowWhoseSkinFailsSaysSoAndEndsTheProgramWithOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SkinlessWindow window(System(), L"<Window><Broken");
+            window.Open();
+        },
+        ::testing::ExitedWithCode(1), "SkinUI: 加载资源文件失败");
+}
+
+} // namespace
+} // namespace SkinUITest
