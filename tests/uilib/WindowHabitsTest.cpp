@@ -11,6 +11,8 @@
 #include "LiveWindowSupport.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ButtonUI.h"
+#include "uilib/ComboUI.h"
+#include "uilib/ComboWnd.h"
 #include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -137,6 +139,103 @@ TEST_F(WindowHabitsTest, ALanguageChangeLaysOutTextSizedLabelsAgain)
     Pump();
     EXPECT_GT(window->Find(L"words")->GetPos().Height(), before * 2);
     EXPECT_GT(window->Find(L"after")->GetPos().top, afterTop + before);
+}
+
+// Fifteen items, five rows of the list at a time.
+const wchar_t* const kComboMarkup = LR"(<Window size="300,300"><VerticalLayout bkcolor="#FFFFFFFF">
+  <Combo name="combo" height="30" width="160" itemheight="20" dropboxsize="0,100">
+    <Label text="L0"/><Label text="L1"/><Label text="L2"/><Label text="L3"/><Label text="L4"/>
+    <Label text="L5"/><Label text="L6"/><Label text="L7"/><Label text="L8"/><Label text="L9"/>
+    <Label text="L10"/><Label text="L11"/><Label text="L12"/><Label text="L13"/><Label text="L14"/>
+  </Combo>
+  <Button name="other" height="30"/><Control/></VerticalLayout></Window>)";
+
+class ComboListTest : public WindowHabitsTest {
+protected:
+    void SetUp() override
+    {
+        window = OpenWindow(kComboMarkup);
+        combo = static_cast<SkinUI::CComboUI*>(window->Find(L"combo")->GetInterface(L"Combo"));
+    }
+    WindowHandle List() const { return combo->GetDropDown() ? combo->GetDropDown()->GetHWND() : WindowHandle{}; }
+    // A click on a row of the open list (0: the first row shown).
+    void ClickRow(int row)
+    {
+        const Point at{20, 1 + row * 20 + 10};
+        Input().MouseMove(List(), at);
+        Input().Click(List(), at);
+        Pump();
+    }
+    void Key(WindowHandle target, int key)
+    {
+        Input().KeyPress(target, key);
+        Pump();
+    }
+
+    std::unique_ptr<MarkupWindow> window;
+    SkinUI::CComboUI* combo = nullptr;
+};
+
+TEST_F(ComboListTest, AClickOpensTheListUnderTheComboAndAClickOnAnItemChoosesIt)
+{
+    Click(*window, L"combo");
+    ASSERT_FALSE(List().IsNull());
+    EXPECT_EQ(window->Notes("dropdown"), (std::vector<std::string>{"dropdown combo 0"}));
+    const Rect list = System().GetWindowRect(List());
+    const Rect owner = System().GetWindowRect(window->GetHWND());
+    EXPECT_EQ(list.top, owner.top + combo->GetPos().bottom);
+    EXPECT_EQ(list.Width(), combo->GetPos().Width());
+    EXPECT_EQ(list.Height(), 5 * 20 + 2);
+    ClickRow(2);
+    EXPECT_TRUE(List().IsNull());
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(window->Notes("itemselect"), (std::vector<std::string>{"itemselect combo 2"}));
+}
+
+TEST_F(ComboListTest, TheKeyboardOpensMovesChoosesAndLeavesWithoutAChoice)
+{
+    combo->SelectItem(1, false);
+    combo->SetFocus();
+    Key(window->GetHWND(), VK_RETURN);
+    ASSERT_FALSE(List().IsNull());
+    EXPECT_EQ(combo->GetDropDown()->GetHotItem(), 1); // the list opens on the current item
+    Key(List(), VK_DOWN);
+    Key(List(), VK_DOWN);
+    Key(List(), VK_ESCAPE);
+    EXPECT_TRUE(List().IsNull());
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_TRUE(window->Notes("itemselect").empty());
+    EXPECT_EQ(System().GetFocus(), window->GetHWND()); // the keyboard is back
+
+    Key(window->GetHWND(), VK_SPACE);
+    Key(List(), VK_DOWN);
+    Key(List(), VK_DOWN);
+    Key(List(), VK_RETURN);
+    EXPECT_TRUE(List().IsNull());
+    EXPECT_EQ(window->Notes("itemselect"), (std::vector<std::string>{"itemselect combo 3"}));
+    // Closed, the arrows step through the items.
+    Key(window->GetHWND(), VK_DOWN);
+    EXPECT_EQ(combo->GetCurSel(), 4);
+}
+
+TEST_F(ComboListTest, ALongListScrollsByWheelAndKeysAndAClickElsewhereClosesIt)
+{
+    Click(*window, L"combo");
+    ASSERT_FALSE(List().IsNull());
+    Input().Wheel(List(), -1);
+    Pump();
+    EXPECT_EQ(combo->GetDropDown()->GetFirstVisible(), 3);
+    Key(List(), VK_END); // the hot item is brought into sight
+    EXPECT_EQ(combo->GetDropDown()->GetHotItem(), 14);
+    EXPECT_EQ(combo->GetDropDown()->GetFirstVisible(), 10);
+    ClickRow(0);
+    EXPECT_EQ(combo->GetCurSel(), 10);
+
+    Click(*window, L"combo");
+    ASSERT_FALSE(List().IsNull());
+    Click(*window, L"other");
+    EXPECT_TRUE(List().IsNull());
+    EXPECT_EQ(combo->GetCurSel(), 10);
 }
 
 // A window of the framework's own whose skin does not load.
