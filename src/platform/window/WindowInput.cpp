@@ -74,6 +74,68 @@ wchar_t ControlCharacter(int virtualKey)
     }
 }
 
+// The pointer in screen coordinates. The display server's own answer where it has one: a
+// window just moved may still report points relative to where it was.
+Point ScreenPointer(const WindowState& state, int x, int y, bool& buttonHeld)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11") {
+        int gx = 0, gy = 0;
+        const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
+        buttonHeld = (buttons & SDL_BUTTON_LMASK) != 0;
+        return Point{gx, gy};
+    }
+    return Point{state.rect.left + x, state.rect.top + y};
+}
+
+void EndCaptionDrag(WindowSystem::Impl& impl)
+{
+    if (!impl.drag) return;
+    impl.drag.reset();
+    if (impl.capture.IsNull()) SDL_CaptureMouse(SDL_FALSE);
+}
+
+// A left press on the caption starts a drag instead of reaching the window.
+bool StartCaptionDrag(WindowSystem& system, WindowSystem::Impl& impl, WindowHandle window, Point point)
+{
+    const WindowState* state = impl.Find(window);
+    if (!state || !state->enabled || !impl.capture.IsNull()) return false;
+    const Point screen{state->rect.left + point.x, state->rect.top + point.y};
+    if (system.SendMessage(window, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y)) != HTCAPTION) return false;
+    state = impl.Find(window);
+    if (!state) return false;
+    impl.drag = WindowSystem::Impl::CaptionDrag{window, point};
+    SDL_CaptureMouse(SDL_TRUE);
+    system.SetFocus(window);
+    return true;
+}
+
+// Moves the dragged window under the pointer; false when no drag runs.
+bool FollowCaptionDrag(WindowSystem& system, WindowSystem::Impl& impl, const SDL_MouseMotionEvent& motion)
+{
+    if (!impl.drag) return false;
+    const WindowHandle window = impl.drag->window;
+    const WindowState* state = impl.Find(window);
+    bool held = (impl.mouseButtons & MK_LBUTTON) != 0;
+    const WindowState* origin = impl.Find(impl.FindBySdlId(motion.windowID));
+    if (!state || !state->enabled || !origin) {
+        EndCaptionDrag(impl);
+        return true;
+    }
+    const Point screen = ScreenPointer(*origin, motion.x, motion.y, held);
+    if (!held) {
+        // The release went elsewhere: the drag is over, wherever the pointer is now.
+        impl.mouseButtons &= ~MK_LBUTTON;
+        EndCaptionDrag(impl);
+        return true;
+    }
+    const Rect now = state->rect;
+    const int x = screen.x - impl.drag->grab.x;
+    const int y = screen.y - impl.drag->grab.y;
+    if (x != now.left || y != now.top) system.MoveWindow(window, Rect{x, y, x + now.Width(), y + now.Height()});
+    return true;
+}
+
 void TranslateKey(WindowSystem::Impl& impl, const SDL_KeyboardEvent& key)
 {
     impl.keyModifiers = key.keysym.mod;
@@ -173,6 +235,7 @@ void TranslateWindowEvent(WindowSystem& system, WindowSystem::Impl& impl, const 
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (impl.drag && impl.drag->window == window) EndCaptionDrag(impl);
         if (impl.focus == window) ChangeFocus(system, impl, {});
         break;
     case SDL_WINDOWEVENT_CLOSE: impl.Queue(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
@@ -190,6 +253,7 @@ void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Ev
     Point point;
     switch (event.type) {
     case SDL_MOUSEMOTION:
+        if (FollowCaptionDrag(system, impl, event.motion)) return;
         if (!MouseTarget(impl, event.motion.windowID, event.motion.x, event.motion.y, window, point)) return;
         NotePointer(impl, event.motion.windowID, event.motion.x, event.motion.y);
         if (WindowState* state = impl.Find(window)) {
@@ -206,6 +270,13 @@ void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Ev
         const bool down = b.state == SDL_PRESSED;
         if (down) impl.mouseButtons |= ButtonFlag(b.button);
         else impl.mouseButtons &= ~ButtonFlag(b.button);
+        if (b.button == SDL_BUTTON_LEFT) {
+            if (!down && impl.drag) {
+                EndCaptionDrag(impl);
+                return;
+            }
+            if (down && b.clicks < 2 && StartCaptionDrag(system, impl, window, point)) return;
+        }
         WindowState* state = impl.Find(window);
         state->mouse = point;
         const bool doubleClick = down && state->doubleClicks && b.clicks >= 2 && b.clicks % 2 == 0;

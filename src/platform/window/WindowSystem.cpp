@@ -81,7 +81,10 @@ SDL_HitTestResult HitTestCallback(SDL_Window* sdl, const SDL_Point* area, void* 
     const WindowState* state = impl->Find(window);
     if (!state || !state->enabled) return SDL_HITTEST_NORMAL;
     const LParam point = MakeLParam(state->rect.left + area->x, state->rect.top + area->y);
-    return HitTestFromCode(impl->owner->SendMessage(window, WM_NCHITTEST, 0, point));
+    const LResult code = impl->owner->SendMessage(window, WM_NCHITTEST, 0, point);
+    // The caption is dragged by the loop itself (WindowInput.cpp): handed to the window
+    // manager, a press released before it took the pointer left the window glued to it.
+    return code == HTCAPTION ? SDL_HITTEST_NORMAL : HitTestFromCode(code);
 }
 
 } // namespace

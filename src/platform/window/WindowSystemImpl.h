@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,12 @@ struct WindowSystem::Impl {
     Point cursorScreen;
     WindowHandle pointerWindow; // the window the pointer is over, as the display server last said
     uint16_t keyModifiers = 0;
+    // A window moved by its caption: only while the left button that pressed it is down.
+    struct CaptionDrag {
+        WindowHandle window;
+        Point grab; // the pointer's offset from the window's top-left corner
+    };
+    std::optional<CaptionDrag> drag;
     WParam mouseButtons = 0;
     WindowSystem* owner = nullptr;
 
