@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ManagerUI.h"
+#include "uilib/ToolTipWnd.h"
 
 namespace SkinUI {
 
@@ -17,7 +18,7 @@ using namespace platform;
 namespace {
 
 // Hover is reported after the mouse rests this long over the window.
-constexpr uint32_t kMouseHoverMs = 1000;
+constexpr uint32_t kMouseHoverMs = 500;
 // The layered-window repaint tick; no installer skin is layered, so it is only kept clear of.
 constexpr uintptr_t kLayeredUpdateTimerId = 0x2000;
 
@@ -352,6 +353,7 @@ void CManagerUI::OnMouseMove(POINT pt, WParam wParam, LParam lParam)
     CControlUI* control = FindControl(pt);
     if (control && control->GetManager() != this) return;
     if (!m_bMouseCapture && control != m_pEventHover) {
+        HideToolTip();
         for (CControlUI* watcher : std::vector(m_aNeedMouseLeave)) {
             if (std::find(m_aNeedMouseLeave.begin(), m_aNeedMouseLeave.end(), watcher) == m_aNeedMouseLeave.end())
                 continue;
@@ -375,8 +377,24 @@ void CManagerUI::OnMouseMove(POINT pt, WParam wParam, LParam lParam)
     }
 }
 
+void CManagerUI::ShowToolTip(CControlUI* control)
+{
+    const std::wstring text = control ? control->GetToolTip() : std::wstring();
+    WindowSystem* system = GetSystem();
+    if (text.empty() || !system || m_bMouseCapture || !system->IsEnabled(GetHandle())) return;
+    if (!m_toolTip) m_toolTip = std::make_unique<CToolTipWnd>(*this);
+    const Point pointer = system->GetCursorPos();
+    m_toolTip->Show(text, POINT{pointer.x, pointer.y});
+}
+
+void CManagerUI::HideToolTip()
+{
+    if (m_toolTip) m_toolTip->Hide();
+}
+
 void CManagerUI::DropPointer()
 {
+    HideToolTip();
     m_ptLastMousePos = POINT{-1, -1};
     if (CControlUI* pressed = std::exchange(m_pEventClick, nullptr)) {
         // Released away from every control: the press ends without a click.
@@ -398,6 +416,7 @@ void CManagerUI::OnButtonDown(int kind, POINT pt, WParam wParam, LParam lParam)
 {
     if (!m_bNoActivate && GetSystem() && GetSystem()->GetFocus() != GetHandle()) GetSystem()->SetFocus(GetHandle());
     m_ptLastMousePos = pt;
+    HideToolTip();
     SetFocusVisible(false);
     CControlUI* control = OwnControlAt(pt);
     if (!control) return;
@@ -486,8 +505,10 @@ bool CManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lParam, 
             UIEvent event = MakeEvent(UIEVENT_MOUSEHOVER, m_pEventHover, wParam, lParam);
             m_pEventHover->DispatchEvent(event);
         }
+        ShowToolTip(m_pEventHover);
         return true;
     case WM_MOUSELEAVE:
+        HideToolTip();
         m_bMouseTracking = false;
         if (!m_bMouseCapture) OnMouseMove(POINT{-1, -1}, 0, MakeLParam(-1, -1));
         return true;
@@ -516,6 +537,7 @@ bool CManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lParam, 
         return true;
     }
     case WM_KEYDOWN:
+        HideToolTip();
         SetFocusVisible(true);
         if (m_pFocus) {
             m_pEventKey = m_pFocus;

@@ -7,6 +7,7 @@
 #include "platform/window/WindowSystem.h"
 #include "uilib/ControlUI.h"
 #include "uilib/LanguageStrings.h"
+#include "uilib/ToolTipWnd.h"
 #include "uilib/ValueParsers.h"
 
 namespace SkinUI {
@@ -16,6 +17,7 @@ CManagerUI::CManagerUI() = default;
 CManagerUI::~CManagerUI()
 {
     std::erase(Managers(), this);
+    m_toolTip.reset(); // while the window it belongs to is still known
     KillAllTimers();
     m_nHandlingDepth = 0;
     ProcessDeferredCleanup();

@@ -21,6 +21,8 @@
 
 namespace SkinUI {
 
+class CToolTipWnd;
+
 class CManagerUI {
 public:
     CManagerUI();
@@ -92,6 +94,9 @@ public:
                               bool async = false, bool allowRepeat = true);
     void SetUsesVirtualWindows(bool used) { m_bUsedVirtualWnd = used; }
     POINT GetMousePos() const { return m_ptLastMousePos; }
+    // The tooltip of the hovered control, shown after the pointer rests on it; null until
+    // the first one was shown.
+    const CToolTipWnd* GetToolTip() const { return m_toolTip.get(); }
 
     // Message filters: pre-message filters run from the loop (TranslateMessage), message
     // filters from MessageHandler; the first that sets handled ends the message's way.
@@ -195,6 +200,8 @@ private:
     // Hover from where the display server says the pointer is now.
     void FollowPointer();
     void OnPaintMessage();
+    void ShowToolTip(CControlUI* control);
+    void HideToolTip();
     void OnTimer(uintptr_t nativeId, platform::LParam lParam);
     void DrainAsyncNotifications();
     void PostAsyncWake();
@@ -208,6 +215,7 @@ private:
     std::wstring m_sName;
     IWindowHost* m_pWindow = nullptr;
     std::unique_ptr<IWindowHost> m_ownedWindow;
+    std::unique_ptr<CToolTipWnd> m_toolTip;
     ControlPtr m_pRoot;
     CControlUI* m_pFocus = nullptr;
     CControlUI* m_pEventHover = nullptr;

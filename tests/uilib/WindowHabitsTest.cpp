@@ -16,6 +16,7 @@
 #include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/TabLayoutUI.h"
+#include "uilib/ToolTipWnd.h"
 
 namespace SkinUITest {
 namespace {
@@ -139,6 +140,44 @@ TEST_F(WindowHabitsTest, ALanguageChangeLaysOutTextSizedLabelsAgain)
     Pump();
     EXPECT_GT(window->Find(L"words")->GetPos().Height(), before * 2);
     EXPECT_GT(window->Find(L"after")->GetPos().top, afterTop + before);
+}
+
+TEST_F(WindowHabitsTest, ATooltipShowsNearThePointerAfterTheHoverTimeAndGoesOnLeaveOrPress)
+{
+    auto window = OpenWindow(LR"(<Window size="300,200"><VerticalLayout bkcolor="#FFFFFFFF">
+        <HorizontalLayout height="30"><Button name="b" width="60" tooltip="关闭"/><Control/></HorizontalLayout>
+        <Control/></VerticalLayout></Window>)");
+    const auto shown = [&] {
+        const SkinUI::CToolTipWnd* tip = window->GetManager().GetToolTip();
+        return tip && tip->IsShown();
+    };
+    const Point over = window->Centre(L"b");
+    const Point away{200, 150};
+    Input().MouseMove(window->GetHWND(), over);
+    Pump();
+    EXPECT_FALSE(shown()); // not before the hover time
+    PumpFor(700);
+    ASSERT_TRUE(shown());
+    const SkinUI::CToolTipWnd& tip = *window->GetManager().GetToolTip();
+    EXPECT_EQ(tip.GetText(), L"关闭");
+    const Rect at = System().GetWindowRect(tip.GetHWND());
+    const Rect owner = System().GetWindowRect(window->GetHWND());
+    EXPECT_EQ(at.left, owner.left + over.x);
+    EXPECT_GT(at.top, owner.top + over.y);
+    EXPECT_LT(at.top, owner.top + over.y + 40);
+    EXPECT_NE(System().GetFocus(), tip.GetHWND()); // the keyboard stays with the window
+
+    Input().MouseButton(window->GetHWND(), MouseButton::Left, true, over);
+    Pump();
+    EXPECT_FALSE(shown());
+    Input().MouseButton(window->GetHWND(), MouseButton::Left, false, over);
+    Input().MouseMove(window->GetHWND(), away);
+    Input().MouseMove(window->GetHWND(), over);
+    PumpFor(700);
+    EXPECT_TRUE(shown());
+    Input().MouseMove(window->GetHWND(), away);
+    Pump();
+    EXPECT_FALSE(shown());
 }
 
 // Fifteen items, five rows of the list at a time.

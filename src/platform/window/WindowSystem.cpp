@@ -176,6 +176,7 @@ WindowHandle WindowSystem::CreateWindow(const WindowCreateParams& params)
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (params.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (params.toolWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (params.tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
     const int x = params.x == UseDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : params.x;
     const int y = params.y == UseDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : params.y;
     SDL_Window* sdl = SDL_CreateWindow(ToUtf8(params.title).c_str(), x, y, std::max(params.width, 1),
