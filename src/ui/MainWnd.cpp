@@ -201,8 +201,7 @@ void CMainWnd::FitWidthToText(SkinUI::CControlUI* control)
 
 std::wstring CMainWnd::GetLanguageCode() const
 {
-    return Language::GetLanguageCode(m_languageCombo ? std::optional<int>(m_languageCombo->GetCurSel())
-                                                      : std::nullopt);
+    return Language::GetLanguageCode(m_languageCombo ? std::optional<int>(m_languageCombo->GetCurSel()) : std::nullopt);
 }
 
 int CMainWnd::GetCurrentPage() const
@@ -289,12 +288,17 @@ void CMainWnd::BrowseForFolder()
     const platform::MessagePoster poster = m_system.Poster();
     const platform::WindowHandle window = m_hWnd;
     const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_services.defaultInstallDir;
-    m_services.browseFolder(start, [poster, window](std::optional<std::wstring> folder) {
-        if (!folder) return;
-        auto chosen = std::make_unique<std::wstring>(std::move(*folder));
-        if (poster.Post(window, kFolderChosenMessage, 0, reinterpret_cast<platform::LParam>(chosen.get())))
-            chosen.release(); // the window thread owns it now
-    });
+    const bool opened = m_services.browseFolder(
+        start,
+        [poster, window](std::optional<std::wstring> folder) {
+            // A cancelled dialog posts too: the window takes input again either way.
+            auto chosen = folder ? std::make_unique<std::wstring>(std::move(*folder)) : nullptr;
+            if (poster.Post(window, kFolderChosenMessage, 0, reinterpret_cast<platform::LParam>(chosen.get())))
+                chosen.release(); // the window thread owns it now
+        },
+        m_system.NativeId(m_hWnd));
+    // The dialog is modal: no back, install or close behind it until it ends.
+    if (opened) m_system.EnableWindow(m_hWnd, false);
 }
 
 void CMainWnd::OnOpened()
@@ -440,7 +444,11 @@ void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
     } else if (sender && sender == m_treatyBtn) {
         OpenLicence();
     } else if (name == L"ableftBtn" || name == L"abrightBtn") {
-        if (m_winCtn) m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
+        if (m_winCtn) {
+            // A running timer starts its interval again (the manager keeps a running one as it is).
+            m_pm.KillTimer(m_winCtn, kArrowTimer);
+            m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
+        }
     } else if (name == L"chDirBtn") {
         BrowseForFolder();
     } else if (sender && sender == m_customeInstallBtn) {
@@ -482,7 +490,9 @@ platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam wParam, 
         OnNetworkChecked(static_cast<uint32_t>(wParam));
         return 0;
     }
-    if (message == kFolderChosenMessage && lParam != 0) {
+    if (message == kFolderChosenMessage) {
+        m_system.EnableWindow(m_hWnd, true);
+        if (lParam == 0) return 0; // cancelled
         const std::unique_ptr<std::wstring> folder(reinterpret_cast<std::wstring*>(lParam));
         std::wstring path = *folder;
         if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';

@@ -54,10 +54,11 @@ struct MainWndServices {
     // the probe answers with connectivity flags in the low and 0 (usable) in the high 16 bits.
     bool checkNetworkFirst = false;
     std::function<uint32_t()> checkNetwork;
-    // Opens the folder dialog starting in startFolder and returns at once; false when no
-    // dialog can be shown. The completion runs on any thread, once, with the chosen folder.
+    // Opens the folder dialog starting in startFolder, modal to the window whose display
+    // server id is parentWindow, and returns at once; false when no dialog can be shown. The
+    // completion runs on any thread, once, with the chosen folder (nothing when cancelled).
     std::function<bool(const std::wstring& startFolder,
-                       std::function<void(std::optional<std::wstring> folder)> completion)>
+                       std::function<void(std::optional<std::wstring> folder)> completion, uint64_t parentWindow)>
         browseFolder;
     // Runs a box over the window and answers as CMessageBoxWnd does (tests answer themselves).
     std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
@@ -87,7 +88,6 @@ struct MainWndServices {
     std::string messagesLocale;
     std::function<void(int language)> languageApplied;
 };
-
 
 class CMainWnd : public CSkinFrame {
 public:

@@ -45,7 +45,8 @@ MainWndServices CWindowInstallation::Services()
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
     std::error_code ec;
-    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
+    if (!m_previous.previousInstallPath.empty() &&
+        std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
         services.existingInstallPath = m_previous.previousInstallPath;
     services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
@@ -93,12 +94,14 @@ MainWndServices CWindowInstallation::Services()
     services.checkNetworkFirst = m_config.IsCheckNet;
     services.checkNetwork = [] { return Utils::CheckNetwork(); };
     services.browseFolder = [this](const std::wstring& startFolder,
-                                   std::function<void(std::optional<std::wstring>)> completion) {
-        return m_folderBrowser.Start(Narrow(L"选择一个文件夹"), Narrow(startFolder),
-                                     [completion = std::move(completion)](std::optional<std::string> folder) {
-                                         if (!folder) return completion(std::nullopt);
-                                         completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));
-                                     });
+                                   std::function<void(std::optional<std::wstring>)> completion, uint64_t parentWindow) {
+        return m_folderBrowser.Start(
+            Narrow(L"选择一个文件夹"), Narrow(startFolder),
+            [completion = std::move(completion)](std::optional<std::string> folder) {
+                if (!folder) return completion(std::nullopt);
+                completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));
+            },
+            parentWindow);
     };
     services.nowMs = [] { return platform::MonotonicMs(); };
     return services;

@@ -367,7 +367,7 @@ TEST_F(MainWndTest, TheNetworkIsProbedOnAWorkerBeforeAnInstallationWhenConfigure
 TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
 {
     std::optional<std::wstring> answer;
-    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done, uint64_t) {
         std::thread([done, answer] { done(answer); }).join();
         return true;
     };
@@ -468,8 +468,8 @@ TEST_F(MainWndTest, AChattyPackagesProgressIsFoldedWithoutChangingWhatTheBarShow
     // Scale 0.7: an installation fraction of 0.95 shows 98 %, one of 0.97 shows 99 %. The bar
     // must end where handling every event one by one would have left it.
     struct Case {
-        double peak;      // one event in the middle of the run reports this
-        double last;      // the newest event reports this
+        double peak; // one event in the middle of the run reports this
+        double last; // the newest event reports this
         int expected;
     };
     for (const Case& c : {Case{0.99, 0.2, 98}, Case{0.1, 0.97, 99}, Case{0.0, 0.0, 98}}) {
@@ -542,8 +542,9 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
             const platform::Rect client = System().GetClientRect(box.GetHWND());
             const platform::PixelImage pixels = System().Snapshot(box.GetHWND());
             const int w = pixels.width, h = pixels.height;
-            shown.push_back(Shown{client, {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
-                                           pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
+            shown.push_back(Shown{client,
+                                  {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
+                                   pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
             SkinUI::CControlUI* close = box.GetManager().FindControl(L"closebtn");
             const SkinUI::RECT& rc = close->GetPos();
             const platform::Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
