@@ -74,17 +74,9 @@ wchar_t ControlCharacter(int virtualKey)
     }
 }
 
-// The pointer in screen coordinates. The display server's own answer where it has one: a
-// window just moved may still report points relative to where it was.
-Point ScreenPointer(const WindowState& state, int x, int y, bool& buttonHeld)
+// The pointer in screen coordinates, from the window the event came for.
+Point ScreenPointer(const WindowState& state, int x, int y)
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string_view(driver) == "x11") {
-        int gx = 0, gy = 0;
-        const Uint32 buttons = SDL_GetGlobalMouseState(&gx, &gy);
-        buttonHeld = (buttons & SDL_BUTTON_LMASK) != 0;
-        return Point{gx, gy};
-    }
     return Point{state.rect.left + x, state.rect.top + y};
 }
 
@@ -116,16 +108,15 @@ bool FollowCaptionDrag(WindowSystem& system, WindowSystem::Impl& impl, const SDL
     if (!impl.drag) return false;
     const WindowHandle window = impl.drag->window;
     const WindowState* state = impl.Find(window);
-    bool held = (impl.mouseButtons & MK_LBUTTON) != 0;
+    const bool held = (impl.mouseButtons & MK_LBUTTON) != 0;
     const WindowState* origin = impl.Find(impl.FindBySdlId(motion.windowID));
     if (!state || !state->enabled || !origin) {
         EndCaptionDrag(impl);
         return true;
     }
-    const Point screen = ScreenPointer(*origin, motion.x, motion.y, held);
+    const Point screen = ScreenPointer(*origin, motion.x, motion.y);
     if (!held) {
         // The release went elsewhere: the drag is over, wherever the pointer is now.
-        impl.mouseButtons &= ~MK_LBUTTON;
         EndCaptionDrag(impl);
         return true;
     }
@@ -235,7 +226,6 @@ void TranslateWindowEvent(WindowSystem& system, WindowSystem::Impl& impl, const 
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (impl.drag && impl.drag->window == window) EndCaptionDrag(impl);
         if (impl.focus == window) ChangeFocus(system, impl, {});
         break;
     case SDL_WINDOWEVENT_CLOSE: impl.Queue(window, WM_SYSCOMMAND, SC_CLOSE, 0); break;
