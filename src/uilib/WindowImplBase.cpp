@@ -162,6 +162,13 @@ LResult WindowImplBase::OnCreate(uint32_t, WParam, LParam, bool& handled)
     // The frame cannot ask for its limits later, so the skin's are handed over now.
     SIZE minimum = m_pm.GetMinInfo();
     SIZE maximum = m_pm.GetMaxInfo();
+    // A skin without resize borders or limits is a fixed window: the window manager is told
+    // so (minimum = maximum), and offers neither resizing nor maximising.
+    const RECT sizeBox = m_pm.GetSizeBox();
+    const SIZE initial = m_pm.GetInitSize();
+    const bool fixed = sizeBox.left <= 0 && sizeBox.top <= 0 && sizeBox.right <= 0 && sizeBox.bottom <= 0 &&
+                       minimum.cx <= 0 && minimum.cy <= 0 && maximum.cx <= 0 && maximum.cy <= 0;
+    if (fixed && initial.cx > 0 && initial.cy > 0) minimum = maximum = initial;
     m_system.SetSizeLimits(m_hWnd, Size{std::max(0, minimum.cx), std::max(0, minimum.cy)},
                            Size{std::max(0, maximum.cx), std::max(0, maximum.cy)});
     const SIZE corner = m_pm.GetRoundCorner();
