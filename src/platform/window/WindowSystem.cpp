@@ -201,6 +201,7 @@ WindowHandle WindowSystem::CreateWindow(const WindowCreateParams& params)
     SDL_GetWindowSize(sdl, &ww, &wh);
     state.rect = Rect{wx, wy, wx + ww, wy + wh};
     impl_->slotBySdlId[state.sdlId] = index;
+    if (!params.title.empty()) SetNativeTitle(sdl, ToUtf8(params.title));
     // Both may fail (the dummy driver has neither); the window then simply lacks them.
     if (ownerState) SDL_SetWindowModalFor(sdl, ownerState->sdl);
     SDL_SetWindowHitTest(sdl, HitTestCallback, impl_.get());
@@ -418,7 +419,7 @@ bool WindowSystem::SetTitle(WindowHandle window, std::wstring_view title)
     WindowState* state = impl_->Find(window);
     if (!state) return false;
     state->title = title;
-    SDL_SetWindowTitle(state->sdl, ToUtf8(title).c_str());
+    SetNativeTitle(state->sdl, ToUtf8(title));
     return true;
 }
 

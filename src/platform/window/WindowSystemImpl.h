@@ -163,6 +163,8 @@ Rect CurrentSdlRect(SDL_Window* sdl);
 void ChangeFocus(WindowSystem& system, WindowSystem::Impl& impl, WindowHandle next);
 // A disabled window (an owner behind a modal one) hands activation to its enabled owned window.
 WindowHandle ActivatableWindow(const WindowSystem::Impl& impl, WindowHandle window);
+// Sets the title the window manager shows, as UTF-8 in both of the display server's names.
+void SetNativeTitle(SDL_Window* sdl, const std::string& utf8);
 // Turns one event of the display server into queued messages (or acts on it at once).
 void TranslateEvent(WindowSystem& system, WindowSystem::Impl& impl, const SDL_Event& event);
 
