@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +180,36 @@ TEST_F(WindowHabitsTest, ATooltipShowsNearThePointerAfterTheHoverTimeAndGoesOnLe
     Input().MouseMove(window->GetHWND(), away);
     Pump();
     EXPECT_FALSE(shown());
+}
+
+TEST_F(WindowHabitsTest, AnOpenEditKeepsItsTextWhereItsAlignmentPutsIt)
+{
+    auto window = OpenWindow(LR"(<Window size="300,120"><VerticalLayout bkcolor="#FFFFFFFF">
+        <Edit name="left" height="40" textcolor="#FF000000"/>
+        <Edit name="centre" height="40" textcolor="#FF000000" align="center"/>
+        <Edit name="right" height="40" textcolor="#FF000000" align="right"/></VerticalLayout></Window>)");
+    struct Case {
+        const wchar_t* name;
+        int low, high; // where the middle of the typed text must fall
+    };
+    for (const Case& c : {Case{L"left", 0, 60}, Case{L"centre", 120, 180}, Case{L"right", 240, 300}}) {
+        Click(*window, c.name);
+        Input().Text(window->GetHWND(), "WWW");
+        Pump();
+        const SkinUI::RECT rc = window->Find(c.name)->GetPos();
+        const PixelImage image = System().Snapshot(window->GetHWND());
+        int first = rc.right, last = rc.left;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                if ((image.At(x, y) & 0xFF) < 0x80) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_LT(first, last) << "no text in " << std::string(c.name, c.name + std::wcslen(c.name));
+        const int middle = (first + last) / 2;
+        EXPECT_GE(middle, c.low) << std::string(c.name, c.name + std::wcslen(c.name));
+        EXPECT_LT(middle, c.high) << std::string(c.name, c.name + std::wcslen(c.name));
+    }
 }
 
 // Fifteen items, five rows of the list at a time.
