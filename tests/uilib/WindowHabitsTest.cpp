@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LiveWindowSupport.h"
+#include "UiTestSupport.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/ComboUI.h"
@@ -210,6 +211,29 @@ TEST_F(WindowHabitsTest, AnOpenEditKeepsItsTextWhereItsAlignmentPutsIt)
         EXPECT_GE(middle, c.low) << std::string(c.name, c.name + std::wcslen(c.name));
         EXPECT_LT(middle, c.high) << std::string(c.name, c.name + std::wcslen(c.name));
     }
+}
+
+TEST_F(WindowHabitsTest, FadeDeltaCrossFadesBetweenTheNormalAndHotImages)
+{
+    ScratchFolder folder;
+    folder.Write("red.png", SolidPng(8, 8, 0xFF0000FF));
+    folder.Write("blue.png", SolidPng(8, 8, 0x0000FFFF));
+    UseSkinFolder(folder.Path());
+    auto window = OpenWindow(LR"(<Window size="200,100"><HorizontalLayout bkcolor="#FFFFFFFF">
+        <Button name="b" width="60" height="30" normalimage="red.png" hotimage="blue.png" fadedelta="64"/>
+        <Control/></HorizontalLayout></Window>)");
+    const Point centre = window->Centre(L"b");
+    const auto blue = [&] { return System().Snapshot(window->GetHWND()).At(centre.x, centre.y) & 0xFF; };
+    Input().MouseMove(window->GetHWND(), centre);
+    Pump();
+    EXPECT_LT(blue(), 0x80u); // the fade has only begun
+    PumpFor(300);
+    EXPECT_EQ(blue(), 0xFFu);
+    Input().MouseMove(window->GetHWND(), Point{150, 50});
+    Pump();
+    EXPECT_GT(blue(), 0x80u);
+    PumpFor(300);
+    EXPECT_EQ(blue(), 0u);
 }
 
 // Fifteen items, five rows of the list at a time.
