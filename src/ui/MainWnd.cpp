@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/language/LanguageSelection.h"
 #include "install/InstallEventQueue.h"
 #include "install/PreviousInstallation.h"
+#include "language/LanguageSelection.h"
 #include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"

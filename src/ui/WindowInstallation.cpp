@@ -5,10 +5,10 @@
 #include <system_error>
 #include <utility>
 
-#include "app/language/LocaleLanguage.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InstallOptions.h"
 #include "install/InstallationRecords.h"
+#include "language/LocaleLanguage.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/ProcessInfo.h"

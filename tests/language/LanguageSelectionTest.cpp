@@ -1,8 +1,8 @@
 // Loading a language's strings from "language.json" and the choices around it.
 #include <gtest/gtest.h>
 
-#include "app/language/LanguageFile.h"
-#include "app/language/LanguageSelection.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageSelection.h"
 #include "support/ScratchFolder.h"
 #include "uilib/LanguageStrings.h"
 

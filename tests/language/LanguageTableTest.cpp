@@ -1,8 +1,8 @@
 // The language table, the LANGID table and the user's locale as a language index.
 #include <gtest/gtest.h>
 
-#include "app/language/LanguageTable.h"
-#include "app/language/LocaleLanguage.h"
+#include "language/LanguageTable.h"
+#include "language/LocaleLanguage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/language/LocaleLanguage.h"
+#include "language/LocaleLanguage.h"
 
 #include <string>
 
-#include "app/language/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 namespace Language {
 

@@ -1,8 +1,8 @@
-#include "app/language/LanguageSelection.h"
+#include "language/LanguageSelection.h"
 
-#include "app/language/LanguageFile.h"
-#include "app/language/LanguageTable.h"
-#include "app/language/LocaleLanguage.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageTable.h"
+#include "language/LocaleLanguage.h"
 #include "platform/ProfileFile.h"
 #include "uilib/LanguageStrings.h"
 #include "uilib/SkinResources.h"
