@@ -6,6 +6,7 @@
 #include "install/InstallEventQueue.h"
 #include "install/PreviousInstallation.h"
 #include "language/LanguageSelection.h"
+#include "language/WindowTexts.h"
 #include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
-constexpr const wchar_t* kTipCaption = L"温馨提示";
 constexpr uint64_t kOneGigabyte = 1073741824ull;
 constexpr int kWindowIconResourceId = 145;
 // Answers of the worker threads, handled on the window thread.
@@ -101,16 +100,29 @@ InstallEventCallback CMainWnd::EventPoster()
 
 void CMainWnd::HandlePendingEvents()
 {
-    // A box opened for one event runs a loop that handles the following ones; what is left
-    // afterwards is still taken in order. Only the events waiting now are taken: those that
-    // come meanwhile bring their own wake-up, so a worker that never pauses cannot hold the
-    // window here.
-    for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
-        std::optional<Install::InstallEventRecord> event = m_events->Pop();
-        if (!event) break;
-        OnInstallEvent(event->code, event->value, event->text);
-        if (m_hWnd.IsNull()) return;
+    // Boxes that arrive together are shown one after the other in the order they came: while
+    // an event's box is open, the events behind it wait for it to close instead of opening
+    // their boxes over it.
+    if (m_handlingEvents) {
+        m_eventsWaiting = true;
+        return;
     }
+    m_handlingEvents = true;
+    do {
+        m_eventsWaiting = false;
+        // Only the events waiting now are taken: those that come meanwhile bring their own
+        // wake-up, so a worker that never pauses cannot hold the window here.
+        for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
+            std::optional<Install::InstallEventRecord> event = m_events->Pop();
+            if (!event) break;
+            OnInstallEvent(event->code, event->value, event->text);
+            if (m_hWnd.IsNull()) {
+                m_handlingEvents = false;
+                return;
+            }
+        }
+    } while (m_eventsWaiting);
+    m_handlingEvents = false;
     // A paint waits for an empty queue, which a steady stream of events never leaves: show
     // what these events changed before taking the next ones.
     m_system.UpdateWindow(m_hWnd);
@@ -172,7 +184,11 @@ void CMainWnd::ShowProductName(SkinUI::CControlUI* control)
 
 void CMainWnd::StartupLanguage()
 {
-    const int index = Language::StartupLanguageIndex(m_services.language, m_services.messagesLocale);
+    const std::optional<int> recorded =
+        m_services.existingInstallPath.empty()
+            ? std::nullopt
+            : Language::RecordedLanguageIndex(Utils::WideToPath(m_services.existingInstallPath));
+    const int index = Language::StartupLanguageIndex(m_services.language, recorded, m_services.messagesLocale);
     SelectLanguageItem(index);
     ApplyLanguage(index);
 }
@@ -233,25 +249,29 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
     if (m_installRunning) return false;
     if (!m_services.installAnew && m_services.isProcessRunning) {
         if (m_services.isProcessRunning(Install::kUninstallerCopyName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+                    Language::Text(Language::WindowText::TipCaption));
             if (!m_services.existingInstallPath.empty()) Close(1);
             return false;
         }
         if (m_services.isProcessRunning(Install::kProductProcessName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+                    Language::Text(Language::WindowText::TipCaption));
             Close(1);
             return false;
         }
     }
     SetEnabled(m_customeInstallBtn, false);
     if (!m_services.createDirectories || !m_services.createDirectories(directory)) {
-        ShowBox(L"MessageBox2Wnd.xml", L"无效路径", kTipCaption);
+        ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::InvalidPath),
+                Language::Text(Language::WindowText::TipCaption));
         OnInstallDecision(false);
         return false;
     }
     const std::optional<uint64_t> free = m_services.freeBytes ? m_services.freeBytes(directory) : std::nullopt;
     if (!free || static_cast<double>(*free) / static_cast<double>(kOneGigabyte) < 1.0) {
-        ShowBox(L"MessageBox2Wnd.xml", L"当前磁盘剩余空间低于1GB，请修改安装路径", kTipCaption);
+        ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::LowDiskSpace),
+                Language::Text(Language::WindowText::TipCaption));
         OnInstallDecision(false);
         return false;
     }
@@ -301,12 +321,16 @@ void CMainWnd::OnOpened()
 {
     const std::wstring& existing = m_services.existingInstallPath;
     if (existing.empty()) return;
-    const int recorded = Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
-    m_pm.RequestLayout();
-    SelectLanguageItem(recorded);
+    // With a language combo the start-up has chosen already, the earlier installation's
+    // language among the others.
+    if (!m_languageCombo) {
+        Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
+        m_pm.RequestLayout();
+    }
     if (!m_services.installAnew) {
         if (m_services.isProcessRunning && m_services.isProcessRunning(Install::kProductProcessName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+            ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+                    Language::Text(Language::WindowText::TipCaption));
             Close(1);
             return;
         }
@@ -346,7 +370,8 @@ void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
         const bool usable = (msg.wParam >> 16) == 0;
         if (!usable) {
             m_installRunning = false;
-            ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
+            ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::PoorNetwork),
+                    Language::Text(Language::WindowText::TipCaption));
         }
         OnInstallDecision(usable);
     } else if (type == L"install") {
@@ -529,11 +554,12 @@ void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& te
     case 3005: m_startupStyle = static_cast<int>(value); break;
     case 3007: m_topShowDelay = static_cast<uint32_t>(value); break;
     case 3008: m_closeDelay = static_cast<uint32_t>(value); break;
-    case 3009: ShowBox(L"MessageBox1Wnd.xml", text, L"消息"); break;
+    case 3009: ShowBox(L"MessageBox1Wnd.xml", text, Language::Text(Language::WindowText::MessageCaption)); break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         m_installRunning = false;
-        ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+        ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+                Language::Text(Language::WindowText::TipCaption));
         SelectPage(m_pageBeforeInstall);
         if (!m_services.existingInstallPath.empty()) Close(1);
         break;
@@ -611,9 +637,10 @@ void CMainWnd::OpenLicence()
 void CMainWnd::OnInstallFailed(const std::wstring& text)
 {
     m_installRunning = false;
-    ShowBox(L"MessageBox2Wnd.xml", text.empty() ? std::wstring(L"安装失败") : text, kTipCaption);
+    ShowBox(L"MessageBox2Wnd.xml", text.empty() ? Language::Text(Language::WindowText::InstallFailed) : text,
+            Language::Text(Language::WindowText::TipCaption));
     if (m_installPrg && m_installPrg->GetValue() >= 70) {
-        if (m_progressLb) m_progressLb->SetText(L"正在安装中:0%，请稍候...");
+        if (m_progressLb) m_progressLb->SetText(FormatProgressText(ProgressFormat(), 0, false));
         m_installPrg->SetValue(0);
     }
     SelectPage(kQuickPage);

@@ -88,7 +88,6 @@ struct MainWndServices {
     std::function<void(int language)> languageApplied;
 };
 
-
 class CMainWnd : public CSkinFrame {
 public:
     static constexpr int kQuickPage = 0;
@@ -212,6 +211,9 @@ private:
     bool m_pendingDesktop = true;
     bool m_pendingQuickLaunch = true;
     bool m_installRunning = false;
+    // Events are being handled (a box of one may be open), and more arrived meanwhile.
+    bool m_handlingEvents = false;
+    bool m_eventsWaiting = false;
 
     std::wstring m_installPath;
     std::wstring m_productExePath;

@@ -9,6 +9,7 @@
 #include "install/InstallOptions.h"
 #include "install/InstallationRecords.h"
 #include "language/LocaleLanguage.h"
+#include "language/WindowTexts.h"
 #include "platform/Clock.h"
 #include "platform/Launcher.h"
 #include "platform/ProcessInfo.h"
@@ -94,7 +95,8 @@ MainWndServices CWindowInstallation::Services()
     services.checkNetwork = [] { return Utils::CheckNetwork(); };
     services.browseFolder = [this](const std::wstring& startFolder,
                                    std::function<void(std::optional<std::wstring>)> completion) {
-        return m_folderBrowser.Start(Narrow(L"选择一个文件夹"), Narrow(startFolder),
+        return m_folderBrowser.Start(Narrow(Language::Text(Language::WindowText::FolderDialogTitle)),
+                                     Narrow(startFolder),
                                      [completion = std::move(completion)](std::optional<std::string> folder) {
                                          if (!folder) return completion(std::nullopt);
                                          completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));

@@ -35,6 +35,8 @@ bool CComboUI::SelectItem(int index, bool notify)
     if (index == m_iCurSel) return true;
     const int previous = m_iCurSel;
     m_iCurSel = index;
+    // The box shows its current item alone; the others wait in the list.
+    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(i == index);
     if (m_pManager && notify)
         m_pManager->DispatchNotification(this, L"itemselect", static_cast<uintptr_t>(index), previous);
     return true;

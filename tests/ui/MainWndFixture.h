@@ -37,6 +37,8 @@ protected:
         services.defaultInstallDir = L"/opt/Tessaly";
         services.downloadScale = 0.7;
         services.productName = L"Tessaly";
+        // The shipped skin's texts in the language these tests read them in.
+        services.language = 1;
         services.createDirectories = [this](const std::wstring& d) { return d != L"/bad"; };
         services.freeBytes = [this](const std::wstring&) { return freeBytes; };
         services.isProcessRunning = [this](std::wstring_view name) { return name == running; };

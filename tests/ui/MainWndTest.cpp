@@ -56,8 +56,9 @@ TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallati
     Pump();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
-    EXPECT_EQ(started[0].languageCode, L""); // a skin without a language combo lets the package choose
-    EXPECT_EQ(window->GetLanguage(), -1);
+    // The shipped skin's language combo hands the package the window's language.
+    EXPECT_EQ(started[0].languageCode, L"zh-CN");
+    EXPECT_EQ(window->GetLanguage(), 1);
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
     EXPECT_TRUE(boxes.empty());
 }
@@ -447,6 +448,34 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     window.reset();
     post(IST_CODE_SUCCESS, 0, nullptr);
     Pump();
+}
+
+TEST_F(MainWndTest, BoxesOfEventsThatArriveTogetherOpenOneAfterTheOtherInTheirOrder)
+{
+    Open();
+    InstallFromPageZero();
+    const InstallEventCallback post = window->EventPoster();
+    // A box's own loop runs while it is open; the package's next messages arrive meanwhile.
+    int depth = 0, deepest = 0;
+    std::vector<std::wstring> shown;
+    realBox = [&](platform::WindowHandle, const std::wstring&, std::optional<std::wstring_view> text,
+                  std::optional<std::wstring_view>) {
+        deepest = std::max(deepest, ++depth);
+        shown.emplace_back(text.value_or(L""));
+        if (shown.size() == 1) {
+            post(3009, 0, L"second");
+            post(IST_CODE_PROGRESS, 0.5, nullptr);
+            post(3009, 0, L"third");
+        }
+        Pump();
+        --depth;
+        return CMessageBoxWnd::kOk;
+    };
+    post(3009, 0, L"first");
+    Pump();
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"first", L"second", L"third"}));
+    EXPECT_EQ(deepest, 1) << "no box opens over another";
+    EXPECT_EQ(Percent(), 85) << "the events between the boxes are handled too";
 }
 
 // Counts the installation events the window handles.

@@ -1,6 +1,8 @@
 #include "platform/canvas/PangoText.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Utf8Encoding.h"
 
@@ -19,12 +21,43 @@ std::string ToUtf8(std::wstring_view text)
     return out;
 }
 
+namespace {
+
+std::mutex languageMutex;
+// Until a language is chosen, Chinese text in its Simplified forms: without a language the
+// CJK fallback picks the Japanese forms of shared characters.
+TextLanguage textLanguage{nullptr, 0, true};
+
+} // namespace
+
+void SetTextLanguage(std::string_view code)
+{
+    std::string tag;
+    for (char c : code) tag += c == '_' ? '-' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (tag.empty()) tag = "zh-cn";
+    const std::string_view primary = std::string_view(tag).substr(0, tag.find('-'));
+    const std::lock_guard lock(languageMutex);
+    PangoLanguage* language = pango_language_from_string(tag.c_str());
+    if (language == textLanguage.language) return;
+    textLanguage =
+        TextLanguage{language, textLanguage.generation + 1, primary == "zh" || primary == "ja" || primary == "ko"};
+}
+
+TextLanguage CurrentTextLanguage()
+{
+    const std::lock_guard lock(languageMutex);
+    if (!textLanguage.language) textLanguage.language = pango_language_from_string("zh-cn");
+    return textLanguage;
+}
+
 PangoContext* CreateTextContext(cairo_t* cr)
 {
     PangoContext* context =
         cr ? pango_cairo_create_context(cr) : pango_font_map_create_context(pango_cairo_font_map_get_default());
-    // Without a language the CJK fallback picks the Japanese forms of shared characters.
-    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    // The language orders the fallback fonts: a Latin or Cyrillic text never opens a CJK font
+    // file, and shared Han characters take the forms of the language (Simplified, Traditional,
+    // Japanese, Korean).
+    pango_context_set_language(context, CurrentTextLanguage().language);
     return context;
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 
 struct TextFont::Description {
     PangoFontDescription* font = nullptr;
-    int textHeight = -1; // measured on first use
+    int textHeight = -1; // measured on first use in a text language
+    unsigned textHeightLanguage = 0;
     explicit Description(PangoFontDescription* f) : font(f) {}
     ~Description() { pango_font_description_free(font); }
     Description(const Description&) = delete;
@@ -21,7 +22,15 @@ struct TextFont::Description {
 
 std::string ToUtf8(std::wstring_view text);
 
-// A context that draws Chinese in its Simplified forms; with cr, one that draws on it.
+// The text language as pango knows it, and a number that changes with it.
+struct TextLanguage {
+    PangoLanguage* language;
+    unsigned generation;
+    bool cjk; // Chinese, Japanese or Korean
+};
+TextLanguage CurrentTextLanguage();
+
+// A context in the current text language; with cr, one that draws on it.
 PangoContext* CreateTextContext(cairo_t* cr);
 
 // A layout of the text in the font with the style's wrapping, ellipsis and alignment
