@@ -77,8 +77,8 @@ MainWndServices CWindowInstallation::Services()
         records(installPath, uninstallerPath).RecordInstallation();
     };
     services.openUrl = [](const std::wstring& url) { platform::OpenUrl(Narrow(url)); };
-    services.startProgram = [](const std::wstring& program, const std::wstring& workingDirectory) {
-        platform::StartProgram(Narrow(program), {}, Narrow(workingDirectory));
+    services.startProgram = [this](const std::wstring& program, const std::wstring& workingDirectory) {
+        platform::StartProgram(Narrow(program), {}, Narrow(workingDirectory), m_startedPrograms.Watch(program));
     };
     services.fileExists = [](const std::wstring& path) {
         std::error_code ec;

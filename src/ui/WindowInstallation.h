@@ -10,6 +10,7 @@
 #include "platform/FolderBrowser.h"
 #include "install/PreviousInstallation.h"
 #include "ui/MainWnd.h"
+#include "utils/EarlyExitWatch.h"
 
 namespace Install {
 class CDownloadInstaller;
@@ -36,4 +37,7 @@ private:
     std::wstring m_defaultInstallDir;
     std::unique_ptr<Install::CDownloadInstaller> m_orchestrator;
     platform::FolderBrowser m_folderBrowser;
+    // The product started from the window: an end at once with an error is logged, even when
+    // the window closes right after starting it.
+    Utils::EarlyExitWatch m_startedPrograms;
 };
