@@ -12,6 +12,8 @@
 #include "MainWndFixture.h"
 #include "platform/CodePage.h"
 #include "ui/SkinDescriptor.h"
+#include "uilib/ComboUI.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/TabLayoutUI.h"
 
 namespace {
@@ -61,6 +63,30 @@ TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallati
     EXPECT_EQ(window->GetLanguage(), 1);
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWndTest, TheShippedLanguageListSwitchesTheWindowAndThePackagesLanguage)
+{
+    Open();
+    auto* combo = static_cast<SkinUI::CComboUI*>(Find(L"languageCombo")->GetInterface(L"Combo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 15) << "every language of the table, in its order";
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    const auto shown = [&](const wchar_t* name) { return SkinUI::SubstituteLanguageTokens(Find(name)->GetText()); };
+    EXPECT_EQ(shown(L"defaultInstallBtn"), L"立即安装");
+
+    combo->SelectItem(5); // as the list does when a person picks "Deutsch"
+    Pump();
+    EXPECT_EQ(window->GetLanguage(), 5);
+    EXPECT_EQ(shown(L"defaultInstallBtn"), L"Jetzt installieren");
+    EXPECT_TRUE(combo->GetItemAt(5)->IsVisible());
+    EXPECT_FALSE(combo->GetItemAt(1)->IsVisible()) << "the box shows the current language alone";
+    InstallFromPageZero();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].languageCode, L"de-DE");
+    // The window's own messages follow as well.
+    Event(IST_CODE_FAIL, 0, L"");
+    EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml Installation fehlgeschlagen");
 }
 
 TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
@@ -497,8 +523,8 @@ TEST_F(MainWndTest, AChattyPackagesProgressIsFoldedWithoutChangingWhatTheBarShow
     // Scale 0.7: an installation fraction of 0.95 shows 98 %, one of 0.97 shows 99 %. The bar
     // must end where handling every event one by one would have left it.
     struct Case {
-        double peak;      // one event in the middle of the run reports this
-        double last;      // the newest event reports this
+        double peak; // one event in the middle of the run reports this
+        double last; // the newest event reports this
         int expected;
     };
     for (const Case& c : {Case{0.99, 0.2, 98}, Case{0.1, 0.97, 99}, Case{0.0, 0.0, 98}}) {
@@ -571,8 +597,9 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
             const platform::Rect client = System().GetClientRect(box.GetHWND());
             const platform::PixelImage pixels = System().Snapshot(box.GetHWND());
             const int w = pixels.width, h = pixels.height;
-            shown.push_back(Shown{client, {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
-                                           pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
+            shown.push_back(Shown{client,
+                                  {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
+                                   pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
             SkinUI::CControlUI* close = box.GetManager().FindControl(L"closebtn");
             const SkinUI::RECT& rc = close->GetPos();
             const platform::Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
