@@ -23,7 +23,6 @@
 #include "platform/UserFolders.h"
 #include "platform/Launcher.h"
 #include "platform/Terminal.h"
-#include "utils/EarlyExitWatch.h"
 #include "utils/HardDiskManager.h"
 #include "utils/Log.h"
 #include "utils/NamedMutex.h"
@@ -116,8 +115,6 @@ private:
     CInstallationRecords records_;
     std::wstring productExePath_;
     std::wstring startUrl_;
-    // The product it starts: an end at once with an error is logged before the run ends.
-    Utils::EarlyExitWatch startedPrograms_;
     int startupStyle_ = 0;
 };
 
@@ -302,7 +299,7 @@ bool SilentRun::LaunchProduct()
     if (startUrl_.size() > 5) platform::OpenUrl(Narrow(startUrl_));
     std::error_code ec;
     return !productExePath_.empty() && fs::is_regular_file(fs::path(productExePath_), ec) &&
-           platform::StartProgram(Narrow(productExePath_), {}, {}, startedPrograms_.Watch(productExePath_));
+           platform::StartProgram(Narrow(productExePath_));
 }
 
 } // namespace
