@@ -4,12 +4,14 @@
 
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
-#include "install/PreviousInstallation.h"
+#include "platform/accessibility/Bridge.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
 #include "ui/WindowInstallation.h"
 #include "uilib/SkinResources.h"
+#include "utils/Log.h"
 #include "utils/NamedMutex.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
@@ -40,15 +42,19 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
         return kNoDisplay;
     }
     platform::WindowSystem& system = *opened.system;
+    // Before any window, so that each one appears on the bus as it is made; after them all
+    // in destruction.
+    auto accessibility =
+        platform::accessibility::Start(system, platform::accessibility::OptionsFromEnvironment("tessaly-setup"));
+    if (!accessibility.bridge)
+        LOG_LINE(L"accessibility bus not used: %s", Utils::MultiByteToWide(accessibility.reason, Utils::CP_UTF8));
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 
-    Install::CPreviousInstallation previous;
-    previous.ReadPreviousInstallation();
     // Declared before the window so that it outlives it: its threads may still post events.
-    CWindowInstallation installation(config, previous);
+    CWindowInstallation installation(config);
     {
-        CMainWnd window(system, installation.Services());
+        CMainWnd window(system, installation);
         window.SetQuitOnDestroy(true);
         // A skin that cannot be read leaves no window and nothing to do.
         if (window.Create({}, config.ProductName, platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0)

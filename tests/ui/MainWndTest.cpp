@@ -104,11 +104,16 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         {L"/data/T", gb, "", true},
         {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
         {L"/data/软件/Tessaly", 10 * gb, "", true},
+        // Neither an emptied field nor a relative path means the default directory.
+        {L"", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"apps/Tessaly", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"~/apps/Tessaly", 10 * gb, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
         boxes.clear();
         started.clear();
+        created.clear();
         freeBytes = c.freeBytes;
         Open();
         ClickOn(L"customeBtn");
@@ -123,6 +128,12 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         EXPECT_TRUE(Find(L"customeInstallBtn")->IsEnabled());
         if (c.installs && std::wstring(c.typed) == L"/opt/Tessaly/") {
             EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+        }
+        if (c.installs && std::wstring(c.typed) == L"~/apps/Tessaly") {
+            EXPECT_EQ(started[0].directory, L"/home/u/apps/Tessaly");
+        }
+        if (c.typed[0] != L'/' && !c.installs) {
+            EXPECT_TRUE(created.empty()) << "nothing is created for a refused path";
         }
     }
 }
@@ -198,7 +209,7 @@ TEST_F(MainWndTest, FailuresShowTheirMessagesAndGoBack)
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
 
     const std::wstring longText(10000, L'长');
-    Event(3009, 0, (longText + L"\r\nline").c_str());
+    Event(Install::INFO_CODE_MESSAGE, 0, (longText + L"\r\nline").c_str());
     EXPECT_EQ(boxes.back().substr(0, 19), "MessageBox1Wnd.xml ");
 }
 
@@ -216,8 +227,8 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
         existingFiles = {L"/opt/Tessaly/Brisvane"};
         Open();
         InstallFromPageZero();
-        Event(3001, 0, L"/opt/Tessaly/Brisvane");
-        Event(3005, c.style);
+        Event(Install::INFO_CODE_EXEPATH, 0, L"/opt/Tessaly/Brisvane");
+        Event(Install::INFO_CODE_STARTUPSTYLE, c.style);
         Event(IST_CODE_SUCCESS);
         EXPECT_EQ(launched.size(), c.atFinish ? 1u : 0u);
         ClickOn(L"openProduceBtn");
@@ -253,9 +264,9 @@ TEST_F(MainWndTest, LaunchingOpensARealStartAddressAndStartsOnlyAProgramThatExis
         if (c.exeExists) existingFiles.insert(exe);
         Open();
         InstallFromPageZero();
-        Event(3001, 0, exe.c_str());
-        Event(3004, 0, c.startUrl);
-        Event(3005, CMainWnd::kAutoStartup);
+        Event(Install::INFO_CODE_EXEPATH, 0, exe.c_str());
+        Event(Install::INFO_CODE_STARTURL, 0, c.startUrl);
+        Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kAutoStartup);
         Event(IST_CODE_SUCCESS);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(launched, c.launched);
@@ -275,8 +286,8 @@ TEST_F(MainWndTest, TheLaunchPumpPassesTheQuitRequestOnAndEndsWithTheWindow)
     };
     Open();
     InstallFromPageZero();
-    Event(3001, 0, L"/opt/Tessaly/Brisvane");
-    Event(3005, CMainWnd::kAutoStartup);
+    Event(Install::INFO_CODE_EXEPATH, 0, L"/opt/Tessaly/Brisvane");
+    Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kAutoStartup);
 
     // The quit request arrives while the finish waits; the loop outside must still see it.
     window->EventPoster()(IST_CODE_SUCCESS, 0, L"");
@@ -293,7 +304,7 @@ TEST_F(MainWndTest, TheLaunchPumpPassesTheQuitRequestOnAndEndsWithTheWindow)
 
     // The button's launch while the window is being closed: the pump ends with it, the
     // product still starts.
-    Event(3005, CMainWnd::kUserStartup);
+    Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kUserStartup);
     launched.clear();
     ClickOn(L"openProduceBtn");
     closeWhileWaiting = true;
@@ -419,13 +430,43 @@ TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
     }
 }
 
+TEST_F(MainWndTest, AnswersOfWorkersThatFindTheWindowGoneAreReleasedWithIt)
+{
+    std::function<void(std::optional<std::wstring>)> chosen;
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+        chosen = std::move(done);
+        return true;
+    };
+    services.checkNetworkFirst = true;
+    services.checkNetwork = [] { return 0u; };
+    Open();
+    ClickOn(L"customeBtn");
+    Pump();
+    ClickOn(L"chDirBtn");
+    Pump();
+    ASSERT_TRUE(chosen);
+    // The folder and a network answer wait for a window that goes before it takes them.
+    chosen(std::wstring(L"/data/") + std::wstring(200, L'd'));
+    driver->StartNetworkCheck(window->EventPoster());
+    window.reset();
+    chosen(std::wstring(L"/late"));
+    Pump();
+    // Released with the window (the leak checker says so), and no later window takes them.
+    Open();
+    ClickOn(L"customeBtn");
+    PumpFor(20);
+    EXPECT_EQ(Find(L"installDirEdit")->GetText(), L"/opt/Tessaly");
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kCustomPage);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
 {
     Open();
     InstallFromPageZero();
     Event(IST_CODE_START);
-    Event(3000, 0, L"/opt/Tessaly/1.7");
-    Event(3003, 0, L"/opt/Tessaly/1.7/uninst.ep");
+    Event(Install::INFO_CODE_INSTPATH, 0, L"/opt/Tessaly/1.7");
+    Event(Install::INFO_CODE_UNINSTEP, 0, L"/opt/Tessaly/1.7/uninst.ep");
     Event(IST_CODE_SUCCESS);
     EXPECT_EQ(records, (std::vector<std::wstring>{L"settings /opt/Tessaly ",
                                                   L"installation /opt/Tessaly/1.7 /opt/Tessaly/1.7/uninst.ep"}));
@@ -435,8 +476,8 @@ TEST_F(MainWndTest, TheFinishClosesTheWindowAfterThePackagesDelay)
 {
     Open();
     InstallFromPageZero();
-    Event(3007, 1);
-    Event(3008, 5);
+    Event(Install::INFO_CODE_TOPSHOWDETENTION, 1);
+    Event(Install::INFO_CODE_CLOSEDETENTION, 5);
     Event(IST_CODE_SUCCESS);
     PumpFor(60);
     EXPECT_TRUE(window->GetHWND().IsNull());
@@ -464,7 +505,7 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     const InstallEventCallback post = window->EventPoster();
     post(DL_CODE_START, 0, nullptr);
     for (int i = 1; i <= 1000; ++i) post(DL_CODE_PROGRESS, i / 1000.0, nullptr);
-    post(3009, 0, L"msg");
+    post(Install::INFO_CODE_MESSAGE, 0, L"msg");
     Pump();
     EXPECT_EQ(Percent(), 70);
     EXPECT_EQ(boxes.back(), "MessageBox1Wnd.xml msg");
@@ -622,7 +663,7 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
 
     Open();
     for (const std::wstring& text : texts) {
-        window->EventPoster()(3009, 0, text.c_str());
+        window->EventPoster()(Install::INFO_CODE_MESSAGE, 0, text.c_str());
         Pump();
     }
     InstallFromPageZero();
