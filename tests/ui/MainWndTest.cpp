@@ -81,6 +81,15 @@ TEST_F(MainWndTest, TheShippedLanguageListSwitchesTheWindowAndThePackagesLanguag
     EXPECT_EQ(shown(L"defaultInstallBtn"), L"Jetzt installieren");
     EXPECT_TRUE(combo->GetItemAt(5)->IsVisible());
     EXPECT_FALSE(combo->GetItemAt(1)->IsVisible()) << "the box shows the current language alone";
+    // The installation's checks answer in it.
+    freeBytes = 1024;
+    TickTreaty(true);
+    ClickOn(L"defaultInstallBtn");
+    Pump();
+    EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml Auf diesem Laufwerk ist weniger als 1 GB frei. Bitte wählen Sie "
+                            "einen anderen Ordner.");
+    EXPECT_TRUE(started.empty());
+    freeBytes = 10 * 1073741824ull;
     InstallFromPageZero();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].languageCode, L"de-DE");
