@@ -12,7 +12,11 @@
 #                curl -o of the same file; the installer is ended once it starts the file
 #                as the package (random bytes behind a script that waits three seconds)
 #
-#   bench/installer/run.sh [first-frame|progress|memory|all]     default: all
+#   languages    peak memory of tessaly-setup with its window in English, German, Russian,
+#                Chinese and Japanese (the locale decides), during a 64 MiB download, against
+#                -silent: fonts are loaded as a language needs them
+#
+#   bench/installer/run.sh [first-frame|progress|memory|languages|all]     default: all
 # BENCH_DISPLAY=N uses Xvfb display :N (default: the first free one).
 # Needs in build/ (BUILD=dir to override): tessaly-setup, demo-server, skin-preview and
 # bench/installer/*; also Xvfb, xdotool, zenity and curl (scripts/bootstrap installs them).
@@ -254,10 +258,26 @@ memory() {
   echo "  with SDL's OpenGL probe switched off, window / -silent at 1 GiB: $(ratio "${unprobed_kib[1024]}" "${silent_kib[1024]}")"
 }
 
+languages() {
+  local file="$work/languages.bin" locale silent
+  make_package 64 "$file"
+  serve "$file" "$work/languages-server.log"
+  silent=$(silent_peak "$url")
+  echo "== peak memory (VmHWM) of the window by its language, 64 MiB download"
+  printf '  %-34s %6s MiB\n' "tessaly-setup -silent" "$(mib "$silent")"
+  for locale in en_US.UTF-8 de_DE.UTF-8 ru_RU.UTF-8 zh_CN.UTF-8 ja_JP.UTF-8; do
+    local kib
+    kib=$(window_peak "$url" LC_ALL= LC_MESSAGES= LANG="$locale")
+    printf '  %-34s %6s MiB   window / -silent: %s\n' "window, LANG=$locale" "$(mib "$kib")" "$(ratio "$kib" "$silent")"
+  done
+  rm -f "$file"
+}
+
 case "$what" in
 first-frame) first_frame ;;
+languages) languages ;;
 progress) progress ;;
 memory) memory ;;
 all) first_frame; progress; memory ;;
-*) echo "usage: $0 [first-frame|progress|memory|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [first-frame|progress|memory|languages|all]" >&2; exit 2 ;;
 esac

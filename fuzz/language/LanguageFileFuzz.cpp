@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/language/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -32,7 +32,11 @@ CInstallationRecords RecordsOf(const InstallationFacts& facts)
 
 } // namespace
 
-SystemEnvironment::SystemEnvironment(InstallOptions options) : options_(std::move(options)) {}
+SystemEnvironment::SystemEnvironment(InstallOptions options, Utils::EarlyExitWatch* startedPrograms)
+    : options_(std::move(options)),
+      startedPrograms_(startedPrograms)
+{
+}
 
 SystemEnvironment::~SystemEnvironment() = default;
 
@@ -120,7 +124,8 @@ void SystemEnvironment::OpenUrl(const std::wstring& url)
 
 bool SystemEnvironment::StartProgram(const std::wstring& program, const std::wstring& workingDirectory)
 {
-    return platform::StartProgram(Narrow(program), {}, Narrow(workingDirectory));
+    return platform::StartProgram(Narrow(program), {}, Narrow(workingDirectory),
+                                  startedPrograms_ ? startedPrograms_->Watch(program) : nullptr);
 }
 
 } // namespace Install

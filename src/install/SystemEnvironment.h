@@ -3,6 +3,7 @@
 
 #include "install/InstallOptions.h"
 #include "install/InstallationEnvironment.h"
+#include "utils/EarlyExitWatch.h"
 
 namespace Install {
 
@@ -10,7 +11,9 @@ namespace Install {
 // and one CDownloadInstaller for every attempt.
 class SystemEnvironment final : public InstallationEnvironment {
 public:
-    explicit SystemEnvironment(InstallOptions options);
+    // Programs it starts are watched by startedPrograms when one is given (it must outlive
+    // this environment): an end at once with an error is logged.
+    explicit SystemEnvironment(InstallOptions options, Utils::EarlyExitWatch* startedPrograms = nullptr);
     ~SystemEnvironment() override;
 
     bool IsProgramRunning(std::wstring_view program, ProcessScope scope) override;
@@ -32,6 +35,7 @@ public:
 
 private:
     const InstallOptions options_;
+    Utils::EarlyExitWatch* const startedPrograms_;
     // Every attempt's events go to the callback of the first (a face has one event queue).
     std::unique_ptr<CDownloadInstaller> sequence_;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <utility>
 
 #include "platform/Process.h"
 
@@ -15,11 +16,11 @@ bool OpenUrl(const std::string& url)
 }
 
 bool StartProgram(const std::string& path, const std::vector<std::string>& arguments,
-                  const std::string& workingDirectory)
+                  const std::string& workingDirectory, std::function<void(const DetachedExit&)> ended)
 {
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return SpawnDetached(argv, workingDirectory);
+    return SpawnDetached(argv, workingDirectory, std::move(ended));
 }
 
 bool IsAddress(const std::string& target)

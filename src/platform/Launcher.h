@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
+
 namespace platform {
 
 // Hands the address to xdg-open, detached. False when that cannot be started.
 bool OpenUrl(const std::string& url);
 
 // Starts the program with exactly these arguments, detached from us (see SpawnDetached),
-// in `workingDirectory` when not empty. False when it cannot start.
+// in `workingDirectory` when not empty; `ended` learns how it ended. False when it cannot
+// start.
 bool StartProgram(const std::string& path, const std::vector<std::string>& arguments = {},
-                  const std::string& workingDirectory = {});
+                  const std::string& workingDirectory = {}, std::function<void(const DetachedExit&)> ended = {});
 
 // True for an address with a scheme ("https://...", "mailto:..."), which a browser or mail
 // program opens, rather than a path of this machine.

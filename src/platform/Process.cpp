@@ -212,7 +212,8 @@ std::string SignalName(int signalNumber)
     return std::to_string(signalNumber);
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory)
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory,
+                   std::function<void(const DetachedExit&)> ended)
 {
     if (argv.empty() || argv[0].empty()) return false;
     SpawnActions actions;
@@ -222,12 +223,15 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     if (!workingDirectory.empty()) actions.ChangeDirectory(workingDirectory);
     const SpawnAttributes attributes(false, true);
     pid_t pid = -1;
+    const uint64_t started = MonotonicMs();
     const int rc = StartChild(argv, actions, attributes, pid);
     if (rc != 0) return false;
     // A child we never wait for is reaped by a helper thread, so it leaves no zombie behind.
-    std::thread([pid] {
+    std::thread([pid, started, ended = std::move(ended)] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        int waited;
+        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+        if (waited == pid && ended) ended(DetachedExit{DecodeStatus(status), MonotonicMs() - started});
     }).detach();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Child processes started directly (never through a shell), with chosen standard handles.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -59,8 +61,14 @@ std::string SignalName(int signalNumber);
 // Starts a program detached from us: in a session of its own (our terminal's signals and
 // our process group's end do not reach it), standard handles on /dev/null (no pipe of ours
 // is held open by it), default signal dispositions, in `workingDirectory` when not empty.
-// We never wait for it; false when it cannot start.
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory = {});
+// We never wait for it; false when it cannot start. `ended`, when given, learns on another
+// thread how it ended: its exit code (128 + the signal that ended it) and how long it ran.
+struct DetachedExit {
+    int code = 0;
+    uint64_t runMs = 0;
+};
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workingDirectory = {},
+                   std::function<void(const DetachedExit&)> ended = {});
 
 // The program a command name runs: a name with a '/' as it is, otherwise the first
 // executable file of that name in the directories of `searchPath` (a PATH value); empty

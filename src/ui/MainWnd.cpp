@@ -4,10 +4,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/language/LanguageSelection.h"
 #include "install/InfoEvent.h"
 #include "install/InstallEventQueue.h"
 #include "install/PreviousInstallation.h"
+#include "language/LanguageSelection.h"
+#include "language/WindowTexts.h"
 #include "platform/canvas/TextFont.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
-constexpr const wchar_t* kTipCaption = L"温馨提示";
 constexpr int kWindowIconResourceId = 145;
 // The folder dialog's choice on its way from the dialog's thread, in the window's inbox
 // beside the installation's events; the text is the folder.
@@ -171,30 +170,46 @@ InstallEventCallback CMainWnd::EventPoster()
 
 void CMainWnd::HandlePendingEvents()
 {
-    // A box opened for one event runs a loop that handles the following ones; what is left
-    // afterwards is still taken in order. Only the events waiting now are taken: those that
-    // come meanwhile bring their own wake-up, so a worker that never pauses cannot hold the
-    // window here.
-    for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
-        std::optional<Install::InstallEventRecord> event = m_events->Pop();
-        if (!event) break;
-        if (event->code == kFolderChosenEvent) {
-            m_system.EnableWindow(m_hWnd, true);
-            if (event->value != 0) OnFolderChosen(event->text);
-            continue;
-        }
-        if (event->code == Install::NET_CODE_CHECKED) {
-            if (SkinUI::CControlUI* root = m_pm.GetRoot())
-                m_pm.DispatchNotification(root, L"checknet", static_cast<uint32_t>(event->value), 0);
-        } else {
-            m_driver.Observe(event->code, event->value, event->text);
-            OnInstallEvent(event->code, event->value, event->text);
-        }
-        if (m_hWnd.IsNull()) return;
+    // Boxes that arrive together are shown one after the other in the order they came: while
+    // an event's box is open, the events behind it wait for it to close instead of opening
+    // their boxes over it.
+    if (m_handlingEvents) {
+        m_eventsWaiting = true;
+        return;
     }
+    m_handlingEvents = true;
+    do {
+        m_eventsWaiting = false;
+        // Only the events waiting now are taken: those that come meanwhile bring their own
+        // wake-up, so a worker that never pauses cannot hold the window here.
+        for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
+            std::optional<Install::InstallEventRecord> event = m_events->Pop();
+            if (!event) break;
+            HandleEvent(*event);
+            if (m_hWnd.IsNull()) {
+                m_handlingEvents = false;
+                return;
+            }
+        }
+    } while (m_eventsWaiting);
+    m_handlingEvents = false;
     // A paint waits for an empty queue, which a steady stream of events never leaves: show
     // what these events changed before taking the next ones.
     m_system.UpdateWindow(m_hWnd);
+}
+
+void CMainWnd::HandleEvent(const Install::InstallEventRecord& event)
+{
+    if (event.code == kFolderChosenEvent) {
+        m_system.EnableWindow(m_hWnd, true);
+        if (event.value != 0) OnFolderChosen(event.text);
+    } else if (event.code == Install::NET_CODE_CHECKED) {
+        if (SkinUI::CControlUI* root = m_pm.GetRoot())
+            m_pm.DispatchNotification(root, L"checknet", static_cast<uint32_t>(event.value), 0);
+    } else {
+        m_driver.Observe(event.code, event.value, event.text);
+        OnInstallEvent(event.code, event.value, event.text);
+    }
 }
 
 SkinUI::ControlPtr CMainWnd::CreateControl(std::wstring_view tag)
@@ -262,8 +277,11 @@ void CMainWnd::ShowProductName(SkinUI::CControlUI* control)
 
 void CMainWnd::StartupLanguage()
 {
+    const std::wstring& existing = m_driver.ExistingInstallation();
+    const std::optional<int> recorded =
+        existing.empty() ? std::nullopt : Language::RecordedLanguageIndex(Utils::WideToPath(existing));
     const int index =
-        Language::StartupLanguageIndex(m_services.Settings().language, m_services.Settings().messagesLocale);
+        Language::StartupLanguageIndex(m_services.Settings().language, recorded, m_services.Settings().messagesLocale);
     SelectLanguageItem(index);
     ApplyLanguage(index);
 }
@@ -319,7 +337,8 @@ void CMainWnd::SetEnabled(SkinUI::CControlUI* control, bool enabled)
 bool CMainWnd::AcceptRunningCheck(Install::RunningCheck check)
 {
     if (check == Install::RunningCheck::Clear) return true;
-    ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+    ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+            Language::Text(Language::WindowText::TipCaption));
     // An unfinished update may end by itself; a running product needs the user first.
     if (check == Install::RunningCheck::ProductRunning || !m_driver.ExistingInstallation().empty()) Close(1);
     return false;
@@ -330,9 +349,13 @@ bool CMainWnd::AcceptDirectoryCheck(const Install::DirectoryCheck& check)
     switch (check.verdict) {
     case Install::DirectoryVerdict::Ready: return true;
     case Install::DirectoryVerdict::NotAbsolute:
-    case Install::DirectoryVerdict::CannotCreate: ShowBox(L"MessageBox2Wnd.xml", L"无效路径", kTipCaption); break;
+    case Install::DirectoryVerdict::CannotCreate:
+        ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::InvalidPath),
+                Language::Text(Language::WindowText::TipCaption));
+        break;
     case Install::DirectoryVerdict::NotEnoughSpace:
-        ShowBox(L"MessageBox2Wnd.xml", L"当前磁盘剩余空间低于1GB，请修改安装路径", kTipCaption);
+        ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::LowDiskSpace),
+                Language::Text(Language::WindowText::TipCaption));
         break;
     }
     return false;
@@ -383,9 +406,12 @@ void CMainWnd::OnOpened()
 {
     const std::wstring& existing = m_driver.ExistingInstallation();
     if (existing.empty()) return;
-    const int recorded = Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
-    m_pm.RequestLayout();
-    SelectLanguageItem(recorded);
+    // With a language combo the start-up has chosen already, the earlier installation's
+    // language among the others.
+    if (!m_languageCombo) {
+        Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
+        m_pm.RequestLayout();
+    }
     if (!m_driver.InstallsAnew()) {
         if (!AcceptRunningCheck(m_driver.CheckRunningPrograms(existing, false))) return;
         const int answer = ShowBox(L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt);
@@ -419,7 +445,8 @@ void CMainWnd::OnCheckNet(SkinUI::NotifyMsg& msg)
     const bool usable = Install::IsNetworkUsable(static_cast<uint32_t>(msg.wParam));
     if (!usable) {
         m_installRunning = false;
-        ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
+        ShowBox(L"MessageBox2Wnd.xml", Language::Text(Language::WindowText::PoorNetwork),
+                Language::Text(Language::WindowText::TipCaption));
     }
     OnInstallDecision(usable);
 }
@@ -607,11 +634,14 @@ void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& te
     case IST_CODE_PROGRESS: ShowProgress(m_progress.OnInstallProgress(value, ProgressFormat())); break;
     case IST_CODE_SUCCESS: OnInstallSucceeded(); break;
     case IST_CODE_FAIL: OnInstallFailed(text); break;
-    case Install::INFO_CODE_MESSAGE: ShowBox(L"MessageBox1Wnd.xml", text, L"消息"); break;
+    case Install::INFO_CODE_MESSAGE:
+        ShowBox(L"MessageBox1Wnd.xml", text, Language::Text(Language::WindowText::MessageCaption));
+        break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         m_installRunning = false;
-        ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+        ShowBox(L"MessageBox1Wnd.xml", Language::Text(Language::WindowText::ProductRunning),
+                Language::Text(Language::WindowText::TipCaption));
         SelectPage(m_pageBeforeInstall);
         if (!m_driver.ExistingInstallation().empty()) Close(1);
         break;
@@ -686,9 +716,10 @@ void CMainWnd::OpenLicence()
 void CMainWnd::OnInstallFailed(const std::wstring& text)
 {
     m_installRunning = false;
-    ShowBox(L"MessageBox2Wnd.xml", text.empty() ? std::wstring(L"安装失败") : text, kTipCaption);
+    ShowBox(L"MessageBox2Wnd.xml", text.empty() ? Language::Text(Language::WindowText::InstallFailed) : text,
+            Language::Text(Language::WindowText::TipCaption));
     if (m_installPrg && m_installPrg->GetValue() >= 70) {
-        if (m_progressLb) m_progressLb->SetText(L"正在安装中:0%，请稍候...");
+        if (m_progressLb) m_progressLb->SetText(FormatProgressText(ProgressFormat(), 0, false));
         m_installPrg->SetValue(0);
     }
     SelectPage(kQuickPage);

@@ -20,6 +20,7 @@
 
 namespace Install {
 class InstallEventQueue;
+struct InstallEventRecord;
 class InstallationDriver;
 } // namespace Install
 
@@ -185,6 +186,8 @@ private:
     std::wstring ProgressFormat() const;
 
     void HandlePendingEvents();
+    // One event taken from the inbox: a folder choice, the network's answer or the installation's.
+    void HandleEvent(const Install::InstallEventRecord& event);
 
     MainWndServices& m_services;
     Install::InstallationDriver& m_driver;
@@ -223,6 +226,9 @@ private:
     // The installation the user asked for, kept until "install" says go.
     Install::InstallRequest m_pending;
     bool m_installRunning = false;
+    // Events are being handled (a box of one may be open), and more arrived meanwhile.
+    bool m_handlingEvents = false;
+    bool m_eventsWaiting = false;
     int m_pageBeforeInstall = kQuickPage;
     bool m_quitOnDestroy = false;
     bool m_skinFailed = false;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "language/WindowTexts.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ControlUI.h"
 #include "uilib/LanguageStrings.h"
@@ -25,7 +26,9 @@ int CMessageBoxWnd::Run(platform::WindowHandle owner, std::optional<std::wstring
 {
     CreateOptions options;
     options.resizable = false; // the skin's size; shown by the modal loop once centred
-    if (Create(owner, L"消息框", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0, options).IsNull())
+    if (Create(owner, Language::Text(Language::WindowText::BoxTitle), platform::UseDefaultPosition,
+               platform::UseDefaultPosition, 0, 0, options)
+            .IsNull())
         return m_result;
     if (m_skinFailed || !m_pm.GetRoot()) {
         DestroyNativeWindow();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "language/WindowTexts.h"
+
 namespace {
 
 constexpr size_t kMaxTextLength = 249;
@@ -11,7 +13,11 @@ constexpr uint64_t kLongWaitMs = 60 * 1000;
 
 std::wstring FormatProgressText(std::wstring_view format, int percent, bool longWait)
 {
-    if (format.empty()) format = longWait ? L"正在安装中:%d%%，请耐心等待..." : L"正在安装中:%d%%，请稍候...";
+    const std::wstring languageFormat = format.empty()
+                                            ? Language::Text(longWait ? Language::WindowText::ProgressLongWaitFormat
+                                                                      : Language::WindowText::ProgressFormat)
+                                            : std::wstring();
+    if (format.empty()) format = languageFormat;
     std::wstring text;
     for (size_t i = 0; i < format.size() && text.size() < kMaxTextLength; ++i) {
         if (format[i] == L'%' && i + 1 < format.size() && (format[i + 1] == L'd' || format[i + 1] == L'%')) {

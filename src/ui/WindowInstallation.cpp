@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/language/LocaleLanguage.h"
 #include "install/InstallOptions.h"
+#include "language/LocaleLanguage.h"
+#include "language/WindowTexts.h"
 #include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 #include "utils/StringUtils.h"
@@ -32,7 +33,7 @@ MainWndSettings SettingsFrom(const InstallerConfig& config)
 CWindowInstallation::CWindowInstallation(InstallerConfig& config)
     : m_config(config),
       m_settings(SettingsFrom(config)),
-      m_environment(Install::InstallOptionsFrom(config)),
+      m_environment(Install::InstallOptionsFrom(config), &m_startedPrograms),
       m_driver(Install::DriverSettingsFrom(config), m_environment),
       m_folderBrowser(platform::FolderBrowser::FromPath())
 {
@@ -45,7 +46,8 @@ bool CWindowInstallation::BrowseFolder(const std::wstring& startFolder,
                                        uint64_t parentWindow)
 {
     return m_folderBrowser.Start(
-        Utils::WideToMultiByte(L"选择一个文件夹", Utils::CP_UTF8), Utils::WideToMultiByte(startFolder, Utils::CP_UTF8),
+        Utils::WideToMultiByte(Language::Text(Language::WindowText::FolderDialogTitle), Utils::CP_UTF8),
+        Utils::WideToMultiByte(startFolder, Utils::CP_UTF8),
         [completion = std::move(completion)](std::optional<std::string> folder) {
             if (!folder) return completion(std::nullopt);
             completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));

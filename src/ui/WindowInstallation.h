@@ -10,6 +10,7 @@
 #include "install/SystemEnvironment.h"
 #include "platform/FolderBrowser.h"
 #include "ui/MainWnd.h"
+#include "utils/EarlyExitWatch.h"
 
 class CWindowInstallation final : public MainWndServices {
 public:
@@ -34,6 +35,9 @@ public:
 private:
     InstallerConfig& m_config;
     MainWndSettings m_settings;
+    // The product started from the window: an end at once with an error is logged, even when
+    // the window closes right after starting it. Outlives the environment that starts it.
+    Utils::EarlyExitWatch m_startedPrograms;
     // Declared before the driver, which acts on it.
     Install::SystemEnvironment m_environment;
     Install::InstallationDriver m_driver;

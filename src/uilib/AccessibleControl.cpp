@@ -8,6 +8,7 @@
 #include "uilib/ContainerUI.h"
 #include "uilib/EditUI.h"
 #include "uilib/EditWnd.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
@@ -82,12 +83,13 @@ a11y::Role CAccessibleControl::GetRole() const
 std::wstring CAccessibleControl::GetName() const
 {
     const Role role = GetRole();
-    // An entry's text is its value, not its name.
-    if (role != Role::TextEntry && !m_control.GetText().empty()) return m_control.GetText();
+    // An entry's text is its value, not its name. Skin texts may be language ids ("%{105}"):
+    // the name is what the window shows for them.
+    if (role != Role::TextEntry && !m_control.GetText().empty()) return SubstituteLanguageTokens(m_control.GetText());
     if (std::wstring tip = m_control.GetToolTip(); !tip.empty()) return tip;
     if (role == Role::TextEntry)
         if (const auto* edit = As<CEditUI>(m_control, L"Edit"); edit && !edit->GetTipValue().empty())
-            return edit->GetTipValue();
+            return SubstituteLanguageTokens(edit->GetTipValue());
     if (role == Role::PageTab)
         for (a11y::AccessibleNode* child : m_window.ShownChildren(m_control))
             if (child->GetRole() == Role::Label) return child->GetName();

@@ -47,7 +47,7 @@ public:
 
     // -1 while no item is chosen.
     int GetCurSel() const { return m_iCurSel; }
-    // Makes item index the current one; with notify, sends "itemselect" (wParam the new
+    // Makes item index the current one, the only item shown in the box; with notify, sends "itemselect" (wParam the new
     // index, lParam the previous one). Choosing the current item again sends nothing.
     bool SelectItem(int index, bool notify = true);
     // The text shown for item index (its language tokens resolved); empty outside the list.

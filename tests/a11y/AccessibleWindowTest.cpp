@@ -15,6 +15,7 @@
 #include "uilib/ComboUI.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/EditUI.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -82,6 +83,7 @@ protected:
     {
         window.reset();
         System().SetAccessibility(nullptr);
+        SkinUI::ClearLanguageStrings();
     }
 
     // "role name" of every node, indented by depth.
@@ -226,6 +228,37 @@ TEST_F(AccessibleWindowTest, EntryTextAndProgressValue)
     EXPECT_EQ(*bar->GetValue(), (a11y::ValueRange{0, 200, 50}));
     static_cast<SkinUI::CProgressUI*>(window->Find(L"bar"))->SetValue(120);
     EXPECT_EQ(bar->GetValue()->current, 120);
+}
+
+TEST_F(AccessibleWindowTest, LanguageIdsAreNamedByTheirTexts)
+{
+    // A screen reader hears what the window shows for a skin's language id, never the id.
+    struct Case {
+        const wchar_t* control;
+        int id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {L"browse", 114, L"Browse"},        // a button's text
+        {L"desktop", 115, L"Desktop icon"}, // a check box's text
+        {L"closebtn", 103, L"Close"},       // a tooltip
+        {L"dir", 113, L"Choose a folder"},  // an entry's hint
+    };
+    for (const Case& c : cases) SkinUI::AddLanguageString(c.id, c.text);
+    const std::wstring token[] = {L"%{114}", L"%{115}", L"%{103}", L"%{113}"};
+    window->Find(L"browse")->SetText(token[0]);
+    window->Find(L"desktop")->SetText(token[1]);
+    window->Find(L"closebtn")->SetToolTip(token[2]);
+    static_cast<SkinUI::CEditUI*>(window->Find(L"dir"))->SetTipValue(token[3]);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_NE(Find(cases[i].text), nullptr) << Utf8(cases[i].control);
+        EXPECT_EQ(Find(token[i]), nullptr) << Utf8(cases[i].control);
+    }
+    // The entry's value is what the user typed, taken as it is.
+    window->Find(L"dir")->SetText(L"/srv/%{114}");
+    a11y::AccessibleNode* entry = Find(L"Choose a folder");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetText(), L"/srv/%{114}");
 }
 
 TEST_F(AccessibleWindowTest, FreedControlsAndTheWindowAreReportedGone)

@@ -40,6 +40,10 @@ class Session:
             self.env.pop(name, None)
         # The window on the private X server, whatever driver the other suites ask for.
         self.env["SDL_VIDEODRIVER"] = "x11"
+        # The window in Simplified Chinese, the language whose texts this reader looks for,
+        # whatever locale the machine runs the tests in.
+        self.env.pop("LC_ALL", None)
+        self.env["LC_MESSAGES"] = "zh_CN.UTF-8"
         home = os.path.join(work, "home")
         for sub in ("config", "data", "cache", "run"):
             os.makedirs(os.path.join(home, sub), mode=0o700)
@@ -252,7 +256,8 @@ class Reader:
         self.check(self.wait_for(lambda: entry.getState().contains(S.STATE_FOCUSED)) is not None,
                    "the entry is focused")
         seen = []
-        for _ in range(8):
+        # Round the whole page once (its controls, then the title row) and back to the entry.
+        for _ in range(10):
             self.press(["Tab"])
             self.pump(0.3)
             node = self.wait_for(lambda: self.focused(frame), 3)

@@ -1,8 +1,8 @@
 // Loading a language's strings from "language.json" and the choices around it.
 #include <gtest/gtest.h>
 
-#include "app/language/LanguageFile.h"
-#include "app/language/LanguageSelection.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageSelection.h"
 #include "support/ScratchFolder.h"
 #include "uilib/LanguageStrings.h"
 
@@ -97,22 +97,30 @@ TEST_F(LanguageStrings, EarlierInstallationsLanguage)
     testing_support::ScratchFolder folder;
     EXPECT_EQ(LanguageOfInstallation(folder.Path(), kLanguageFile), 0) << "no config.ini";
     EXPECT_EQ(Text(1), L"Install");
+    EXPECT_EQ(RecordedLanguageIndex(folder.Path()), std::nullopt);
 
     folder.WriteFile("config.ini", "[Install]\nLanguage=de-DE\n");
     EXPECT_EQ(LanguageOfInstallation(folder.Path(), kLanguageFile), 5);
     EXPECT_EQ(Text(1), L"Installieren");
+    EXPECT_EQ(RecordedLanguageIndex(folder.Path()), 5);
+
+    folder.WriteFile("config.ini", "[Install]\nLanguage=sv-SE\n");
+    EXPECT_EQ(RecordedLanguageIndex(folder.Path()), std::nullopt) << "a code the table does not list";
 
     folder.WriteFile("config.ini", "[install]\nOther=1\n");
     EXPECT_EQ(LanguageOfInstallation(folder.Path(), kLanguageFile), 0) << "a missing key reads as en-US";
+    EXPECT_EQ(RecordedLanguageIndex(folder.Path()), 0);
     EXPECT_EQ(LanguageOfInstallation(folder.Path(), std::nullopt), 0);
 }
 
 TEST(LanguageChoice, StartupIndexAndPackageCode)
 {
-    EXPECT_EQ(StartupLanguageIndex(4, "de_DE.UTF-8"), 4) << "-language=4 wins over the locale";
-    EXPECT_EQ(StartupLanguageIndex(-1, "es_ES.UTF-8"), 7);
-    EXPECT_EQ(StartupLanguageIndex(-1, "zh_CN.UTF-8"), 0);
-    EXPECT_EQ(StartupLanguageIndex(-1, ""), 0);
+    EXPECT_EQ(StartupLanguageIndex(4, 5, "de_DE.UTF-8"), 4) << "-language=4 wins over the earlier installation";
+    EXPECT_EQ(StartupLanguageIndex(-1, 9, "de_DE.UTF-8"), 9) << "the earlier installation wins over the locale";
+    EXPECT_EQ(StartupLanguageIndex(-1, std::nullopt, "es_ES.UTF-8"), 7);
+    EXPECT_EQ(StartupLanguageIndex(-1, std::nullopt, "zh_CN.UTF-8"), 1);
+    EXPECT_EQ(StartupLanguageIndex(-1, std::nullopt, "sv_SE.UTF-8"), 0);
+    EXPECT_EQ(StartupLanguageIndex(-1, std::nullopt, ""), 0);
 
     EXPECT_EQ(GetLanguageCode(std::nullopt), L"") << "no language combo";
     EXPECT_EQ(GetLanguageCode(4), L"tr-TR");

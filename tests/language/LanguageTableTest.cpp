@@ -1,8 +1,8 @@
 // The language table, the LANGID table and the user's locale as a language index.
 #include <gtest/gtest.h>
 
-#include "app/language/LanguageTable.h"
-#include "app/language/LocaleLanguage.h"
+#include "language/LanguageTable.h"
+#include "language/LocaleLanguage.h"
 
 namespace {
 
@@ -23,9 +23,38 @@ TEST(LanguageTable, LangIdsMapToTheirLanguage)
     struct Case {
         unsigned langId;
         int index;
-    } cases[] = {{1033, 0},  {2052, 0},  {1028, 2},  {1057, 3},  {1055, 4}, {1031, 5}, {1036, 6},  {1034, 7},
-                 {3082, 7},  {2058, 7},  {20490, 7}, {1046, 8},  {2070, 0}, {1041, 9}, {1042, 10}, {1045, 11},
-                 {1043, 12}, {2067, 12}, {1040, 13}, {1049, 14}, {0, 0},    {2057, 0}, {21514, 0}};
+    } cases[] = {{1033, 0},
+                 {2052, 1},
+                 {4100, 1},
+                 {1028, 2},
+                 {3076, 2},
+                 {5124, 2},
+                 {1057, 3},
+                 {1055, 4},
+                 {1031, 5},
+                 {1036, 6},
+                 {1034, 7},
+                 {3082, 7},
+                 {2058, 7},
+                 {20490, 7},
+                 {1046, 8},
+                 {1041, 9},
+                 {1042, 10},
+                 {1045, 11},
+                 {1043, 12},
+                 {2067, 12},
+                 {1040, 13},
+                 {1049, 14},
+                 {0, 0},
+                 {2057, 0},
+                 // Variants the table does not list take their language; other languages English.
+                 {2070, 8},
+                 {21514, 7},
+                 {2055, 5},
+                 {3084, 6},
+                 {1053, 0},
+                 {1058, 0},
+                 {0x7C04, 0}};
     for (const Case& c : cases) EXPECT_EQ(IndexFromLangId(c.langId), c.index) << c.langId;
 }
 
@@ -46,14 +75,19 @@ TEST(LocaleLanguage, LocalesMapToLangIdsAndIndexes)
     } cases[] = {
         {"en_US.UTF-8", 1033, 0},
         {"zh_TW.UTF-8", 1028, 2},
-        {"zh_CN.UTF-8", 2052, 0}, // Chinese Simplified is not in the table
+        {"zh_CN.UTF-8", 2052, 1},
+        {"zh_SG", 4100, 1},
+        {"zh_HK.UTF-8", 3076, 2},
+        {"zh", 2052, 1},
         {"es_ES.UTF-8", 3082, 7},
         {"es_MX", 2058, 7},
         {"ES_ar.utf8@euro", 11274, 7},
         {"de_DE.ISO-8859-15@euro", 1031, 5},
         {"de", 1031, 5},
         {"pt_BR.UTF-8", 1046, 8},
-        {"pt_PT.UTF-8", 2070, 0}, // as on Windows, only Brazilian Portuguese is listed
+        {"pt_PT.UTF-8", 2070, 8},
+        {"de_AT.UTF-8", 3079, 5},
+        {"sv_SE.UTF-8", 1053, 0},
         {"nl_BE.UTF-8", 2067, 12},
         {"ru_RU.KOI8-R", 1049, 14},
         {"en_GB.UTF-8", 2057, 0},

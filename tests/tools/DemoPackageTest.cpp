@@ -141,7 +141,9 @@ TEST_F(DemoPackageTest, FailsCleanlyWithoutADirectoryOrARoomForIt)
     const Outcome unwritable = RunTool(PackageCommand(scratch_ / "plain-file/Tessaly"));
     ASSERT_GE(unwritable.lines.size(), 2u);
     EXPECT_EQ(unwritable.lines.back(), "State=Fail");
-    EXPECT_NE(unwritable.lines[unwritable.lines.size() - 2].find("Error=the install directory cannot be created"),
+    // The reason follows the sentence for the person (in Chinese without -inslang).
+    EXPECT_EQ(unwritable.lines[unwritable.lines.size() - 2].rfind("Error=", 0), 0u) << unwritable.Text();
+    EXPECT_NE(unwritable.lines[unwritable.lines.size() - 2].find("the install directory cannot be created"),
               std::string::npos)
         << unwritable.Text();
 
@@ -159,6 +161,56 @@ TEST_F(DemoPackageTest, FailsCleanlyWithoutADirectoryOrARoomForIt)
     EXPECT_FALSE(full.Has("InstPath=" + dir_.string()));
     EXPECT_EQ(FilesBelow(dir_), std::set<std::string>{"notes.txt"});
     EXPECT_FALSE(fs::exists(Entry()));
+}
+
+TEST_F(DemoPackageTest, SpeaksTheInstallationsLanguageAndOnlyOfAShortcutItCouldNotMake)
+{
+    // A "desktop" that is a file: the launcher cannot be placed there.
+    scratch_.WriteFile("home/not-a-folder", "x");
+    struct Case {
+        std::string language; // -inslang, "" for none
+        bool ticked;
+        bool desktopUsable;
+        std::string recorded;              // config.ini's language
+        std::vector<std::string> messages; // the Message= lines, in order
+    } cases[] = {
+        {"en-US", true, true, "en-US", {}},
+        {"de-DE", true, false, "de-DE", {"Message=Die Verknüpfung auf dem Desktop konnte nicht erstellt werden."}},
+        {"ja-JP", false, false, "ja-JP", {}},
+        {"", true, false, "zh-CN", {"Message=无法创建桌面快捷方式。"}},
+        {"sv-SE", true, false, "zh-CN", {"Message=无法创建桌面快捷方式。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        scratch_.WriteFile("home/.config/user-dirs.dirs", std::string("XDG_DESKTOP_DIR=\"$HOME/") +
+                                                              (c.desktopUsable ? "Desktop" : "not-a-folder") + "\"\n");
+        const Outcome outcome = RunTool(PackageCommand(dir_, c.ticked, c.language));
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.Text();
+        std::vector<std::string> messages;
+        for (const auto& line : outcome.lines)
+            if (line.rfind("Message=", 0) == 0) messages.push_back(line);
+        EXPECT_EQ(messages, c.messages) << outcome.Text();
+        EXPECT_EQ(platform::ReadWholeFile(dir_ / "config.ini").bytes, "[Install]\nLanguage=" + c.recorded + "\n");
+    }
+
+    // The product installed in a folder whose name is not ASCII shows its texts in the
+    // installation's language.
+    const fs::path chinese = scratch_ / "软件/Tessaly";
+    ASSERT_EQ(RunTool(PackageCommand(chinese, false, "de-DE")).exitCode, 0);
+    const Outcome product = RunTool({(chinese / "Brisvane.exe").string(), "--describe"});
+    EXPECT_EQ(product.exitCode, 0);
+    EXPECT_EQ(product.lines, (std::vector<std::string>{"Tessaly 1.7.9", chinese.string(), "Version 1.7.9",
+                                                       "Installiert und einsatzbereit.", "Schließen"}));
+
+    // A failure opens with a sentence in the language; the technical reason follows.
+    scratch_.WriteFile("plain-file", "x");
+    const Outcome failed = RunTool(PackageCommand(scratch_ / "plain-file/Tessaly", false, "de-DE"));
+    ASSERT_GE(failed.lines.size(), 2u);
+    EXPECT_EQ(failed.lines[failed.lines.size() - 2].rfind("Error=Tessaly konnte nicht installiert werden. the install "
+                                                          "directory cannot be created",
+                                                          0),
+              0u)
+        << failed.Text();
 }
 
 TEST_F(DemoPackageTest, KilledMidwayLeavesNoInstallationAndTheNextRunSucceeds)

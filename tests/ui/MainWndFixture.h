@@ -56,6 +56,8 @@ protected:
         services.defaultInstallDir = L"/opt/Tessaly";
         services.downloadScale = 0.7;
         services.productName = L"Tessaly";
+        // The shipped skin's texts in the language these tests read them in.
+        services.language = 1;
         services.nowMs = [this] { return nowMs += clockStep; };
     }
     void TearDown() override

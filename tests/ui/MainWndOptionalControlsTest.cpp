@@ -117,8 +117,7 @@ TEST_F(MainWndOptionalControlsTest, TheComboStartsAtTheChosenLanguageWhoseCodeTh
         const wchar_t* code;
         const wchar_t* label;
     };
-    for (const Case& c : {Case{4, "de_DE.UTF-8", 4, L"tr-TR", L"Dil"},
-                          Case{-1, "de_DE.UTF-8", 5, L"de-DE", L"Sprache"},
+    for (const Case& c : {Case{4, "de_DE.UTF-8", 4, L"tr-TR", L"Dil"}, Case{-1, "de_DE.UTF-8", 5, L"de-DE", L"Sprache"},
                           Case{-1, "C", 0, L"en-US", L"Language of the installer"}}) {
         SCOPED_TRACE(c.index);
         services.language = c.configured;
@@ -143,7 +142,8 @@ TEST_F(MainWndOptionalControlsTest, AnEarlierInstallationsRecordedLanguageIsSele
     std::filesystem::create_directory(earlier);
     services.existingInstallPath = Utils::MultiByteToWide(earlier, Utils::CP_UTF8);
     services.installAnew = true; // straight on to the installation, with the recorded language
-    services.language = 0;
+    services.language = -1;      // no -language: the earlier installation's language wins over the locale
+    services.messagesLocale = "C";
 
     Open();
     window->OnOpened();
@@ -160,6 +160,17 @@ TEST_F(MainWndOptionalControlsTest, AnEarlierInstallationsRecordedLanguageIsSele
     EXPECT_EQ(Shown(L"lbInstallPath"), L"Installationspfad");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].languageCode, L"de-DE");
+
+    // -language still wins over what the earlier installation recorded.
+    services.language = 4;
+    started.clear();
+    Open();
+    window->OnOpened();
+    Pump();
+    EXPECT_EQ(Combo()->GetCurSel(), 4);
+    EXPECT_EQ(Shown(L"lbInstallPath"), L"Kurulum yolu");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].languageCode, L"tr-TR");
 }
 
 TEST_F(MainWndOptionalControlsTest, AnotherComboItemReloadsTheStringsAndFitsTheLabelsToThem)

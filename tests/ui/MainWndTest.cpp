@@ -12,6 +12,8 @@
 #include "MainWndFixture.h"
 #include "platform/CodePage.h"
 #include "ui/SkinDescriptor.h"
+#include "uilib/ComboUI.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/TabLayoutUI.h"
 
 namespace {
@@ -56,10 +58,43 @@ TEST_F(MainWndTest, QuickInstallNeedsTheTreatyAndADoubleClickStartsOneInstallati
     Pump();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
-    EXPECT_EQ(started[0].languageCode, L""); // a skin without a language combo lets the package choose
-    EXPECT_EQ(window->GetLanguage(), -1);
+    // The shipped skin's language combo hands the package the window's language.
+    EXPECT_EQ(started[0].languageCode, L"zh-CN");
+    EXPECT_EQ(window->GetLanguage(), 1);
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWndTest, TheShippedLanguageListSwitchesTheWindowAndThePackagesLanguage)
+{
+    Open();
+    auto* combo = static_cast<SkinUI::CComboUI*>(Find(L"languageCombo")->GetInterface(L"Combo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), 15) << "every language of the table, in its order";
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    const auto shown = [&](const wchar_t* name) { return SkinUI::SubstituteLanguageTokens(Find(name)->GetText()); };
+    EXPECT_EQ(shown(L"defaultInstallBtn"), L"立即安装");
+
+    combo->SelectItem(5); // as the list does when a person picks "Deutsch"
+    Pump();
+    EXPECT_EQ(window->GetLanguage(), 5);
+    EXPECT_EQ(shown(L"defaultInstallBtn"), L"Jetzt installieren");
+    EXPECT_EQ(combo->ItemText(combo->GetCurSel()), L"Deutsch") << "the box shows the current language";
+    // The installation's checks answer in it.
+    freeBytes = 1024;
+    TickTreaty(true);
+    ClickOn(L"defaultInstallBtn");
+    Pump();
+    EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml Auf diesem Laufwerk ist weniger als 1 GB frei. Bitte wählen Sie "
+                            "einen anderen Ordner.");
+    EXPECT_TRUE(started.empty());
+    freeBytes = 10 * 1073741824ull;
+    InstallFromPageZero();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].languageCode, L"de-DE");
+    // The window's own messages follow as well.
+    Event(IST_CODE_FAIL, 0, L"");
+    EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml Installation fehlgeschlagen");
 }
 
 TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
@@ -488,6 +523,34 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     window.reset();
     post(IST_CODE_SUCCESS, 0, nullptr);
     Pump();
+}
+
+TEST_F(MainWndTest, BoxesOfEventsThatArriveTogetherOpenOneAfterTheOtherInTheirOrder)
+{
+    Open();
+    InstallFromPageZero();
+    const InstallEventCallback post = window->EventPoster();
+    // A box's own loop runs while it is open; the package's next messages arrive meanwhile.
+    int depth = 0, deepest = 0;
+    std::vector<std::wstring> shown;
+    realBox = [&](platform::WindowHandle, const std::wstring&, std::optional<std::wstring_view> text,
+                  std::optional<std::wstring_view>) {
+        deepest = std::max(deepest, ++depth);
+        shown.emplace_back(text.value_or(L""));
+        if (shown.size() == 1) {
+            post(3009, 0, L"second");
+            post(IST_CODE_PROGRESS, 0.5, nullptr);
+            post(3009, 0, L"third");
+        }
+        Pump();
+        --depth;
+        return CMessageBoxWnd::kOk;
+    };
+    post(3009, 0, L"first");
+    Pump();
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"first", L"second", L"third"}));
+    EXPECT_EQ(deepest, 1) << "no box opens over another";
+    EXPECT_EQ(Percent(), 85) << "the events between the boxes are handled too";
 }
 
 // Counts the installation events the window handles.

@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "LiveWindowSupport.h"
+#include "language/LanguageSelection.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MessageBoxWnd.h"
 #include "uilib/ControlUI.h"
+#include "uilib/LanguageStrings.h"
 #include "uilib/SkinResources.h"
 
 namespace {
@@ -27,10 +29,16 @@ protected:
     void SetUp() override
     {
         SkinUI::SetArchiveFormat7z(true); // as the installer's start-up does
+        // The boxes speak Simplified Chinese, as they do for a user in that language.
+        const std::wstring folder = SkinUI::GetSkinFolder();
+        SkinUI::SetSkinFolder(L"" SHIPPED_SKIN_DIR_W);
+        Language::SetLanguage(1, L"", Language::ReadLanguageFile());
+        SkinUI::SetSkinFolder(folder);
         owner = std::make_unique<MarkupWindow>(System(), kOwnerMarkup);
         ASSERT_FALSE(owner->Open().IsNull());
         Pump();
     }
+    void TearDown() override { SkinUI::ClearLanguageStrings(); }
 
     // Runs `box` over the owner; once its loop runs, `whileOpen` acts on the shown box.
     int RunBox(CMessageBoxWnd& box, std::function<void(CMessageBoxWnd&)> whileOpen,

@@ -2,13 +2,15 @@
 // PackageArguments.h for the command line), it installs the files it carries into the
 // -instdir directory and reports on standard output in status lines: progress, where the
 // product and its uninstaller are, how it wants to be started, and success, or the
-// reason of the failure and the failed state.
+// reason of the failure and the failed state. What a person reads (a failure, a desktop
+// shortcut that could not be made) is in the installation's language (-inslang).
 #include <csignal>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "PackageArguments.h"
+#include "PackageTexts.h"
 #include "PayloadInstaller.h"
 #include "StatusWriter.h"
 
@@ -26,16 +28,19 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::filesystem::path directory(arguments.installDir);
-    DemoPackage::InstallRequest request{directory, arguments.language, arguments.desktopShortcut};
+    // The installation speaks the language the installer chose, and records it for the product
+    // and the next run of the installer.
+    const std::string language = DemoPackage::InstallationLanguage(arguments.language);
+    DemoPackage::InstallRequest request{directory, language, arguments.desktopShortcut};
     if (auto failed = DemoPackage::InstallPayload(request, DemoPackage::PayloadFiles(), status)) {
-        status.Fail(*failed);
+        // The person reads the first sentence; the reason after it is for whoever helps them.
+        status.Fail(DemoPackage::Text(DemoPackage::PackageText::InstallFailed, language) + " " + *failed);
         return 1;
     }
     status.Line("InstPath", directory.string());
     status.Line("ExePath", (directory / DemoPackage::kProgramName).string());
     status.Line("UninstEp", (directory / DemoPackage::kUninstallerName).string());
     status.Line("StartupStyle", "UserStartup");
-    status.Line("Message", "Tessaly " TESSALY_PRODUCT_VERSION " is installed in " + directory.string());
     status.Progress(1);
     status.Line("State", "Success");
     return 0;

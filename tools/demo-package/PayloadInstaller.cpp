@@ -12,6 +12,7 @@
 
 #include "DesktopEntry.h"
 #include "InstallManifest.h"
+#include "PackageTexts.h"
 #include "platform/FileDescriptor.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserFolders.h"
@@ -97,6 +98,7 @@ private:
     std::vector<fs::path> placed_;  // files moved into the directory by this run
     std::vector<fs::path> created_; // folders created in the directory by this run
     std::optional<fs::path> launcherFolder_;
+    bool shortcutFailed_ = false; // the desktop shortcut was asked for and not made
 };
 
 std::optional<std::string> Installation::Prepare()
@@ -139,14 +141,14 @@ std::optional<std::string> Installation::Stage(std::span<const PayloadFile> file
 
 std::optional<std::string> Installation::StageLanguage()
 {
-    if (request_.language.empty()) return std::nullopt;
     // The product keeps its own settings in config.ini: an update changes only the language.
     const fs::path staged = staging_ / "config.ini";
     std::error_code error;
     if (fs::exists(request_.directory / "config.ini", error))
         fs::copy_file(request_.directory / "config.ini", staged, error);
     if (error) return Describe(staged, error);
-    if (!platform::WriteProfileString(staged, L"Install", L"Language", fs::path(request_.language).wstring()))
+    if (!platform::WriteProfileString(staged, L"Install", L"Language",
+                                      std::wstring(request_.language.begin(), request_.language.end())))
         return "cannot write " + staged.string();
     manifest_.files.push_back("config.ini");
     return std::nullopt;
@@ -193,18 +195,18 @@ void Installation::WriteDesktopEntries()
 {
     const auto text = DesktopEntryText(request_.directory / kProgramName, request_.directory / kIconName);
     if (!text) {
-        status_.Line("Message", "no desktop entry: the install directory's name holds a control character");
+        // A desktop entry cannot name the program; the menu goes without one.
+        shortcutFailed_ = launcherFolder_.has_value();
         return;
     }
     const fs::path applications = platform::DataHomeFolder() / "applications";
     std::error_code error;
     fs::create_directories(applications, error);
-    if (error || !platform::WriteWholeFileAtomically(applications / kDesktopFileName, *text, 0644))
-        status_.Line("Message", "no desktop entry: " + applications.string() + " is not writable");
+    // The menu entry was not asked for by the person: without it the product still runs.
+    if (!error) platform::WriteWholeFileAtomically(applications / kDesktopFileName, *text, 0644);
     if (!launcherFolder_) return;
     // Desktops start a launcher only when it is executable.
-    if (!platform::WriteWholeFileAtomically(*launcherFolder_ / kDesktopFileName, *text, 0755))
-        status_.Line("Message", "no launcher on the desktop: " + launcherFolder_->string() + " is not writable");
+    if (!platform::WriteWholeFileAtomically(*launcherFolder_ / kDesktopFileName, *text, 0755)) shortcutFailed_ = true;
 }
 
 std::optional<std::string> Installation::Run(std::span<const PayloadFile> files)
@@ -216,13 +218,15 @@ std::optional<std::string> Installation::Run(std::span<const PayloadFile> files)
     if (request_.desktopLauncher) {
         launcherFolder_ = UserDesktopFolder();
         if (launcherFolder_) manifest_.entries.push_back((*launcherFolder_ / kDesktopFileName).string());
-        else status_.Line("Message", "no launcher on the desktop: xdg-user-dir names no desktop folder");
+        else shortcutFailed_ = true;
     }
     if (auto failed = Commit()) {
         TakeBack();
         return failed;
     }
     WriteDesktopEntries();
+    // The one thing the person asked for and does not get is said once, in their language.
+    if (shortcutFailed_) status_.Line("Message", Text(PackageText::ShortcutNotCreated, request_.language));
     return std::nullopt;
 }
 

@@ -31,7 +31,7 @@ inline constexpr const char* kStagingPrefix = ".tessaly-staging-";
 
 struct InstallRequest {
     std::filesystem::path directory;
-    std::string language; // written to config.ini when not empty
+    std::string language; // a code of the installer's language table, written to config.ini
     bool desktopLauncher = false;
 };
 

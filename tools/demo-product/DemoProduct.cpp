@@ -1,7 +1,8 @@
 // Brisvane.exe, the product that the demo package installs. With a display it opens a
 // small window with its name, version and folder, and ends when the window is closed (the
 // button, Escape, Enter or the window manager). Without one it prints its name and
-// version and ends with 0, so that it can be started anywhere, tests included.
+// version and ends with 0, so that it can be started anywhere, tests included. Its texts are
+// in the language its installation recorded in config.ini.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,15 +12,18 @@
 #include <string>
 
 #include "ProductWindow.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
 constexpr const char* kName = "Tessaly";
 constexpr const char* kVersion = TESSALY_PRODUCT_VERSION;
 
+// Through UTF-8 by hand: the library's own conversion throws outside ASCII in the C locale,
+// and the product may well live in "~/软件/Tessaly".
 std::wstring Wide(const std::string& text)
 {
-    return std::filesystem::path(text).wstring();
+    return Utils::MultiByteToWide(text, Utils::CP_UTF8);
 }
 
 // No display: no X11 or Wayland display named, or a video driver chosen that nobody can
@@ -31,11 +35,11 @@ bool HasDisplay()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-std::wstring ProgramFolder()
+std::filesystem::path ProgramFolder()
 {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::wstring() : self.parent_path().wstring();
+    return ec ? std::filesystem::path() : self.parent_path();
 }
 
 void Paint(SDL_Window* window, const DemoProduct::ProductInfo& info, bool buttonHot)
@@ -81,14 +85,24 @@ int RunWindow(const DemoProduct::ProductInfo& info)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::printf("%s %s\n", kName, kVersion);
     std::fflush(stdout);
+    const std::filesystem::path folder = ProgramFolder();
+    // The texts in the language the installation recorded, and the fonts that language needs.
+    DemoProduct::ProductTexts texts = DemoProduct::TextsFor(DemoProduct::InstalledLanguage(folder), Wide(kVersion));
+    // --describe: what the window would show, one line each, for a look without a display.
+    if (argc > 1 && std::strcmp(argv[1], "--describe") == 0) {
+        for (const std::wstring& line : {Wide(folder.string()), texts.version, texts.ready, texts.close})
+            std::printf("%s\n", Utils::WideToMultiByte(line, Utils::CP_UTF8).c_str());
+        return 0;
+    }
     if (!HasDisplay()) return 0;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
-    const DemoProduct::ProductInfo info{Wide(kName), Wide(kVersion), ProgramFolder()};
+    platform::SetTextLanguage(texts.code);
+    const DemoProduct::ProductInfo info{Wide(kName), Wide(kVersion), Wide(folder.string()), std::move(texts)};
     const int result = RunWindow(info);
     SDL_Quit();
     return result < 0 ? 0 : result;

@@ -40,12 +40,10 @@ void PaintProductWindow(platform::Canvas& canvas, const ProductInfo& info, bool 
     const TextFont small(L"Noto Sans", 13, false, false, false);
     const unsigned line = TextStyle::SingleLine | TextStyle::VCenter | TextStyle::NoPrefix;
     canvas.DrawText(title, info.name, Rect{104, 36, kWindowWidth - 40, 100}, kText, line | TextStyle::Left);
-    canvas.DrawText(body, L"Version " + info.version, Rect{104, 98, kWindowWidth - 40, 124}, kAccent,
-                    line | TextStyle::Left);
+    canvas.DrawText(body, info.texts.version, Rect{104, 98, kWindowWidth - 40, 124}, kAccent, line | TextStyle::Left);
 
     canvas.FillRect(Rect{40, 146, kWindowWidth - 40, 147}, 0x40FFFFFF);
-    canvas.DrawText(body, L"Installed and ready.", Rect{40, 162, kWindowWidth - 40, 188}, kText,
-                    line | TextStyle::Left);
+    canvas.DrawText(body, info.texts.ready, Rect{40, 162, kWindowWidth - 40, 188}, kText, line | TextStyle::Left);
     canvas.DrawText(small, info.folder, Rect{40, 190, kWindowWidth - 40, 212}, kMuted,
                     line | TextStyle::Left | TextStyle::EndEllipsis);
 
@@ -54,7 +52,7 @@ void PaintProductWindow(platform::Canvas& canvas, const ProductInfo& info, bool 
         platform::ClipScope round(canvas, button, 10, 10);
         canvas.FillRect(button, buttonHot ? kAccentHot : kAccent);
     }
-    canvas.DrawText(body, L"Close", button, kBottom, line | TextStyle::Center);
+    canvas.DrawText(body, info.texts.close, button, kBottom, line | TextStyle::Center);
 }
 
 } // namespace DemoProduct

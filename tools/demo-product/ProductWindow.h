@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ProductTexts.h"
 #include "platform/canvas/Canvas.h"
 
 namespace DemoProduct {
@@ -12,6 +13,7 @@ struct ProductInfo {
     std::wstring name;
     std::wstring version;
     std::wstring folder;
+    ProductTexts texts;
 };
 
 inline constexpr int kWindowWidth = 520;

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "language/LanguageSelection.h"
+#include "language/LanguageTable.h"
 #include "ui/SequenceFrames.h"
 #include "uilib/ButtonUI.h"
+#include "uilib/ComboUI.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/LabelUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -39,6 +42,33 @@ SkinUI::CControlUI* ShowFirstFrame(SkinUI::CControlUI* control, void*)
     return nullptr;
 }
 
+SkinUI::CControlUI* FindNamed(SkinUI::CControlUI* root, const std::wstring& name)
+{
+    return root->FindControl(
+        [](SkinUI::CControlUI* c, void* wanted) -> SkinUI::CControlUI* {
+            return c->GetName() == *static_cast<const std::wstring*>(wanted) ? c : nullptr;
+        },
+        const_cast<std::wstring*>(&name), SkinUI::UIFIND_ME_FIRST);
+}
+
+bool ApplyLanguage(SkinUI::CControlUI* root, const std::string& code)
+{
+    const int index = Language::LanguageIndexOfCode(code);
+    if (index < 0) {
+        std::fprintf(stderr, "skin-preview: %s is no code of the language table\n", code.c_str());
+        return false;
+    }
+    const std::optional<std::string> file = Language::ReadLanguageFile();
+    if (!file) {
+        std::fprintf(stderr, "skin-preview: the skin has no usable language.json\n");
+        return false;
+    }
+    Language::SetLanguage(index, L"", file);
+    if (SkinUI::CControlUI* combo = FindNamed(root, L"languageCombo"))
+        if (auto* list = static_cast<SkinUI::CComboUI*>(combo->GetInterface(L"Combo"))) list->SelectItem(index, false);
+    return true;
+}
+
 } // namespace
 
 bool ParseExtra(std::string_view arg, const char* value, Extras& extras)
@@ -49,6 +79,10 @@ bool ParseExtra(std::string_view arg, const char* value, Extras& extras)
         const long page = std::strtol(value, &end, 10);
         if (*value == '\0' || *end != '\0' || page < 0 || page > 1000) return false;
         extras.page = static_cast<int>(page);
+        return true;
+    }
+    if (arg == "--language") {
+        extras.language = value;
         return true;
     }
     if (arg == "--attr") {
@@ -64,6 +98,7 @@ bool ParseExtra(std::string_view arg, const char* value, Extras& extras)
 bool ApplyExtras(SkinUI::CControlUI* root, const Extras& extras)
 {
     root->FindControl(&ShowFirstFrame, nullptr, SkinUI::UIFIND_ME_FIRST);
+    if (!extras.language.empty() && !ApplyLanguage(root, extras.language)) return false;
     if (extras.page >= 0) {
         LargestTab largest;
         root->FindControl(&FindLargestTab, &largest, SkinUI::UIFIND_ME_FIRST);
@@ -73,11 +108,7 @@ bool ApplyExtras(SkinUI::CControlUI* root, const Extras& extras)
         }
     }
     for (const auto& [name, assignment] : extras.attributes) {
-        SkinUI::CControlUI* control = root->FindControl(
-            [](SkinUI::CControlUI* c, void* wanted) -> SkinUI::CControlUI* {
-                return c->GetName() == *static_cast<const std::wstring*>(wanted) ? c : nullptr;
-            },
-            const_cast<std::wstring*>(&name), SkinUI::UIFIND_ME_FIRST);
+        SkinUI::CControlUI* control = FindNamed(root, name);
         if (!control) {
             std::fprintf(stderr, "skin-preview: no control named %s\n",
                          Utils::WideToMultiByte(name, Utils::CP_UTF8).c_str());

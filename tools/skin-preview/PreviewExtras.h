@@ -19,14 +19,17 @@ struct Extras {
     int page = -1;
     // (control name, "attribute=value")
     std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    // A code of the language table: its strings from the skin's "language.json", its item
+    // in "languageCombo".
+    std::string language;
 };
 
-// Takes "--page N" or "--attr NAME:ATTRIBUTE=VALUE" (value = the next argument); false for
-// any other argument.
+// Takes "--page N", "--attr NAME:ATTRIBUTE=VALUE" or "--language CODE" (value = the next
+// argument); false for any other argument.
 bool ParseExtra(std::string_view arg, const char* value, Extras& extras);
 
-// Selects the page and sets the attributes; false (with a message) when a named control or
-// the page does not exist.
+// Loads the language, selects the page and sets the attributes; false (with a message) when
+// the language, a named control or the page does not exist.
 bool ApplyExtras(SkinUI::CControlUI* root, const Extras& extras);
 
 // Builds "SequenceLabel" and "SequenceButton" as a plain label and button; their frame

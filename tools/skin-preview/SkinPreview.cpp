@@ -1,5 +1,5 @@
-// skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]
-//              [--attr NAME:ATTRIBUTE=VALUE]...
+// skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--check-fit]
+//              [--page N] [--language CODE] [--attr NAME:ATTRIBUTE=VALUE]...
 // skin-preview --show (--archive FILE.7z | --folder DIR) MARKUP [--page N] [--attr ...]
 //
 // With --show the window opens on the desktop and works (hover, press, focus, typing,
@@ -11,7 +11,9 @@
 // control: "name left,top,right,bottom". --page N shows page N of the tab layout with the
 // most pages; --attr sets an attribute of a named control before painting, as a window
 // controller would (for example the page's background). Animated labels and buttons are
-// shown as plain ones with their first frame.
+// shown as plain ones with their first frame. --language loads the strings of a code of the
+// language table from the skin's "language.json"; --check-fit prints each text that does not
+// fit its control (and each control outside its parent or over another) and exits with 1.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 
 #include "LiveWindow.h"
 #include "PreviewExtras.h"
+#include "TextFit.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/SkinBuilder.h"
@@ -35,6 +38,7 @@ struct Options {
     std::string markup;
     std::string output;
     bool layout = false;
+    bool checkFit = false;
     bool show = false;
     SkinPreview::Extras extras;
 };
@@ -44,10 +48,11 @@ constexpr int kMaxSide = 8192;
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--page N]"
-                         " [--attr NAME:ATTRIBUTE=VALUE]...\n"
-                         "       skin-preview --show (--archive FILE.7z | --folder DIR) MARKUP [--page N]"
-                         " [--attr NAME:ATTRIBUTE=VALUE]...\n");
+    std::fprintf(stderr,
+                 "usage: skin-preview (--archive FILE.7z | --folder DIR) MARKUP OUT.png [--layout] [--check-fit]"
+                 " [--page N] [--language CODE] [--attr NAME:ATTRIBUTE=VALUE]...\n"
+                 "       skin-preview --show (--archive FILE.7z | --folder DIR) MARKUP [--page N]"
+                 " [--attr NAME:ATTRIBUTE=VALUE]...\n");
     return 2;
 }
 
@@ -60,6 +65,7 @@ bool ParseArguments(int argc, char** argv, Options& options)
             (arg == "--archive" ? options.archive : options.folder) = argv[++i];
         else if (arg == "--show") options.show = true;
         else if (arg == "--layout") options.layout = true;
+        else if (arg == "--check-fit") options.checkFit = true;
         else if (SkinPreview::ParseExtra(arg, i + 1 < argc ? argv[i + 1] : nullptr, options.extras)) ++i;
         else if (arg.rfind("--", 0) == 0) return false;
         else positional.push_back(arg);
@@ -159,5 +165,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (options.layout) manager.GetRoot()->FindControl(&PrintNamed, nullptr, SkinUI::UIFIND_ME_FIRST);
+    if (options.checkFit) {
+        const std::vector<SkinPreview::Misfit> misfits = SkinPreview::CheckTextFit(manager, manager.GetRoot());
+        for (const SkinPreview::Misfit& misfit : misfits) std::printf("%s\n", SkinPreview::Describe(misfit).c_str());
+        if (!misfits.empty()) return 1;
+    }
     return 0;
 }

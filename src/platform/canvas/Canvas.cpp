@@ -67,6 +67,7 @@ struct Canvas::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     PangoContext* text = nullptr;
+    unsigned textLanguage = 0;
 
     ~Impl()
     {
@@ -83,7 +84,10 @@ struct Canvas::Impl {
     }
     PangoContext* Text()
     {
+        const TextLanguage language = CurrentTextLanguage();
         if (!text) text = CreateTextContext(cr);
+        else if (textLanguage != language.generation) pango_context_set_language(text, language.language);
+        textLanguage = language.generation;
         return text;
     }
 };

@@ -1,6 +1,8 @@
 #include "platform/canvas/PangoText.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Utf8Encoding.h"
 
@@ -19,20 +21,82 @@ std::string ToUtf8(std::wstring_view text)
     return out;
 }
 
+namespace {
+
+std::mutex languageMutex;
+
+// The faces of Debian's font packages that draw a language, before the desktop's own
+// choice. Simplified Chinese takes WenQuanYi Micro Hei (fonts-wqy-microhei): one small file,
+// where Noto Sans CJK maps a regular and a bold collection several times its size; Noto Sans
+// CJK (fonts-noto-cjk) follows, and draws Traditional Chinese, Japanese and Korean in their
+// own forms. Latin and Cyrillic text takes DejaVu Sans, so it never opens a CJK file.
+const char* FamiliesOf(std::string_view tag)
+{
+    const std::string_view primary = tag.substr(0, tag.find('-'));
+    if (tag == "zh-tw" || tag == "zh-hk" || tag == "zh-mo") return "Noto Sans CJK TC";
+    if (primary == "zh") return "WenQuanYi Micro Hei,Noto Sans CJK SC";
+    if (primary == "ja") return "Noto Sans CJK JP";
+    if (primary == "ko") return "Noto Sans CJK KR";
+    return "DejaVu Sans";
+}
+
+// Until a language is chosen, Chinese text in its Simplified forms: without a language the
+// CJK fallback picks the Japanese forms of shared characters.
+TextLanguage textLanguage{nullptr, 0, true, FamiliesOf("zh-cn")};
+
+} // namespace
+
+void SetTextLanguage(std::string_view code)
+{
+    std::string tag;
+    for (char c : code) tag += c == '_' ? '-' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (tag.empty()) tag = "zh-cn";
+    const std::string_view primary = std::string_view(tag).substr(0, tag.find('-'));
+    const std::lock_guard lock(languageMutex);
+    PangoLanguage* language = pango_language_from_string(tag.c_str());
+    if (language == textLanguage.language) return;
+    textLanguage = TextLanguage{language, textLanguage.generation + 1,
+                                primary == "zh" || primary == "ja" || primary == "ko", FamiliesOf(tag)};
+}
+
+TextLanguage CurrentTextLanguage()
+{
+    const std::lock_guard lock(languageMutex);
+    if (!textLanguage.language) textLanguage.language = pango_language_from_string("zh-cn");
+    return textLanguage;
+}
+
 PangoContext* CreateTextContext(cairo_t* cr)
 {
     PangoContext* context =
         cr ? pango_cairo_create_context(cr) : pango_font_map_create_context(pango_cairo_font_map_get_default());
-    // Without a language the CJK fallback picks the Japanese forms of shared characters.
-    pango_context_set_language(context, pango_language_from_string("zh-cn"));
+    // The language orders the fallback fonts: a Latin or Cyrillic text never opens a CJK font
+    // file, and shared Han characters take the forms of the language (Simplified, Traditional,
+    // Japanese, Korean).
+    pango_context_set_language(context, CurrentTextLanguage().language);
     return context;
+}
+
+const PangoFontDescription* LocalizedFont(const TextFont& font)
+{
+    TextFont::Description& description = const_cast<TextFont::Description&>(font.Backend());
+    const TextLanguage language = CurrentTextLanguage();
+    if (!description.localized || description.localizedLanguage != language.generation) {
+        if (description.localized) pango_font_description_free(description.localized);
+        description.localized = pango_font_description_copy(description.font);
+        const std::string family =
+            (font.Face().empty() ? std::string() : ToUtf8(font.Face()) + ",") + language.families + ",sans-serif";
+        pango_font_description_set_family(description.localized, family.c_str());
+        description.localizedLanguage = language.generation;
+    }
+    return description.localized;
 }
 
 PangoLayout* CreateTextLayout(PangoContext* context, const TextFont& font, std::wstring_view text, int width,
                               unsigned style, int height)
 {
     PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_font_description(layout, font.Backend().font);
+    pango_layout_set_font_description(layout, LocalizedFont(font));
     const std::string utf8 = ToUtf8(text);
     if (font.Underline()) {
         PangoAttrList* attrs = pango_attr_list_new();

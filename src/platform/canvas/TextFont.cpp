@@ -7,13 +7,20 @@
 namespace platform {
 namespace {
 
-// Measuring needs no surface; one context per thread keeps pango's caches warm.
+// Measuring needs no surface; one context per thread keeps pango's caches warm. It follows
+// the text language.
 PangoContext* MeasuringContext()
 {
     thread_local struct Holder {
         PangoContext* context = CreateTextContext(nullptr);
+        unsigned generation = CurrentTextLanguage().generation;
         ~Holder() { g_object_unref(context); }
     } holder;
+    const TextLanguage language = CurrentTextLanguage();
+    if (language.generation != holder.generation) {
+        pango_context_set_language(holder.context, language.language);
+        holder.generation = language.generation;
+    }
     return holder.context;
 }
 
@@ -39,10 +46,14 @@ TextFont::TextFont(std::wstring face, int pixelSize, bool bold, bool underline, 
 
 int TextFont::TextHeight() const
 {
-    if (description_->textHeight < 0) {
-        // A line holding Latin and Chinese, so that a fallback face's taller line counts.
-        PangoLayout* layout = CreateTextLayout(MeasuringContext(), *this, L"Ag\u4e2d", 0, TextStyle::SingleLine);
+    const TextLanguage language = CurrentTextLanguage();
+    if (description_->textHeight < 0 || description_->textHeightLanguage != language.generation) {
+        // In a CJK language a line holds Han characters too, so that the CJK face's taller line
+        // counts; a Latin or Cyrillic line is measured without, which keeps the CJK fonts unloaded.
+        PangoLayout* layout = CreateTextLayout(MeasuringContext(), *this, language.cjk ? L"Ag\u4e2d" : L"Ag\u0416", 0,
+                                               TextStyle::SingleLine);
         description_->textHeight = LayoutPixelSize(layout).cy;
+        description_->textHeightLanguage = language.generation;
         g_object_unref(layout);
     }
     return description_->textHeight;

@@ -57,6 +57,12 @@ private:
 // The desktop's sans-serif face at 12 pixels: the font used where nothing else is chosen.
 const TextFont& SystemGuiFont();
 
+// The language of the texts measured and drawn from now on, as a tag such as "de-DE",
+// "zh-TW" or "ja-JP": it orders the fonts that fallback takes, so that only the scripts the
+// language needs load their fonts, and picks the forms of Han characters. Until it is set,
+// Simplified Chinese.
+void SetTextLanguage(std::string_view code);
+
 // Size of the text laid out with the style: single line, or wrapped at maxWidth with
 // WordBreak (maxWidth <= 0 means unbounded).
 Size MeasureText(const TextFont& font, std::wstring_view text, int maxWidth, unsigned style);

@@ -1,9 +1,10 @@
-#include "app/language/LanguageSelection.h"
+#include "language/LanguageSelection.h"
 
-#include "app/language/LanguageFile.h"
-#include "app/language/LanguageTable.h"
-#include "app/language/LocaleLanguage.h"
+#include "language/LanguageFile.h"
+#include "language/LanguageTable.h"
+#include "language/LocaleLanguage.h"
 #include "platform/ProfileFile.h"
+#include "platform/canvas/TextFont.h"
 #include "uilib/LanguageStrings.h"
 #include "uilib/SkinResources.h"
 #include "utils/StringUtils.h"
@@ -37,26 +38,39 @@ int SetLanguage(int index, std::wstring_view code, const std::optional<std::stri
 {
     if (!languageFile || languageFile->empty() || languageFile->size() > kMaxLanguageFileSize) return 0;
     const int chosen = ChosenIndex(index, code);
+    platform::SetTextLanguage(LanguageCodeOfIndex(chosen));
     const auto entries = ParseLanguageFile(*languageFile, LanguageCodeOfIndex(chosen));
     if (!entries) return chosen;
     for (const LanguageEntry& entry : *entries) SkinUI::AddLanguageString(entry.id, entry.text);
     return chosen;
 }
 
-int LanguageOfInstallation(const std::filesystem::path& directory, const std::optional<std::string>& languageFile)
+std::wstring RecordedLanguageCode(const std::filesystem::path& directory)
 {
     const std::filesystem::path config = directory / "config.ini";
     std::error_code ec;
-    const std::wstring code =
-        std::filesystem::exists(config, ec)
-            ? platform::ReadProfileString(config, L"Install", L"Language", L"en-US", kCodeBufferLength)
-            : std::wstring();
-    return SetLanguage(0, code, languageFile);
+    return std::filesystem::exists(config, ec)
+               ? platform::ReadProfileString(config, L"Install", L"Language", L"en-US", kCodeBufferLength)
+               : std::wstring();
 }
 
-int StartupLanguageIndex(int configuredLanguage, std::string_view messagesLocale)
+int LanguageOfInstallation(const std::filesystem::path& directory, const std::optional<std::string>& languageFile)
 {
-    return configuredLanguage == -1 ? IndexFromUiLanguage(messagesLocale) : configuredLanguage;
+    return SetLanguage(0, RecordedLanguageCode(directory), languageFile);
+}
+
+std::optional<int> RecordedLanguageIndex(const std::filesystem::path& directory)
+{
+    const std::wstring code = RecordedLanguageCode(directory);
+    if (code.empty()) return std::nullopt;
+    const int index = LanguageIndexOfCode(Utils::WideToMultiByte(code, Utils::CP_UTF8));
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+int StartupLanguageIndex(int configuredLanguage, std::optional<int> recordedLanguage, std::string_view messagesLocale)
+{
+    if (configuredLanguage != -1) return configuredLanguage;
+    return recordedLanguage ? *recordedLanguage : IndexFromUiLanguage(messagesLocale);
 }
 
 std::wstring GetLanguageCode(std::optional<int> comboIndex)

@@ -19,8 +19,9 @@ int LanguageIndexOfCode(std::string_view code);
 // The code of an index, or "" outside 0 to 14.
 std::string_view LanguageCodeOfIndex(int index);
 
-// A Windows UI language (LANGID) as a language index; languages the table does not list,
-// Chinese Simplified among them, give 0.
+// A Windows UI language (LANGID) as a language index: Chinese Simplified (China, Singapore)
+// gives 1, Traditional (Taiwan, Hong Kong, Macao) 2, another variant of a listed language
+// that language's index; languages the table does not list give 0.
 int IndexFromLangId(unsigned langId);
 
 } // namespace Language

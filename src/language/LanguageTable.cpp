@@ -1,4 +1,4 @@
-#include "app/language/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 #include <algorithm>
 
@@ -12,7 +12,13 @@ struct LangIdIndex {
 };
 
 constexpr LangIdIndex kLangIdIndex[] = {{1033, 0},
+                                        // Chinese: Simplified (China, Singapore) and Traditional (Taiwan,
+                                        // Hong Kong, Macao) share a primary language, so each is listed.
+                                        {2052, 1},
+                                        {4100, 1},
                                         {1028, 2},
+                                        {3076, 2},
+                                        {5124, 2},
                                         {1057, 3},
                                         {1055, 4},
                                         {1031, 5},
@@ -47,6 +53,12 @@ constexpr LangIdIndex kLangIdIndex[] = {{1033, 0},
                                         {1040, 13},
                                         {1049, 14}};
 
+// A variant of a table language that the table does not list (Swiss German, Canadian French,
+// Brazilian or European Portuguese, ...) takes its language's text, not English: the primary
+// language is the LANGID's low ten bits.
+constexpr unsigned kPrimaryLanguageMask = 0x3FF;
+constexpr unsigned kChinesePrimaryLanguage = 0x04;
+
 } // namespace
 
 int LanguageIndexOfCode(std::string_view code)
@@ -64,6 +76,11 @@ int IndexFromLangId(unsigned langId)
 {
     for (const LangIdIndex& entry : kLangIdIndex)
         if (entry.langId == langId) return entry.index;
+    const unsigned primary = langId & kPrimaryLanguageMask;
+    // An unlisted Chinese variant could be either script: English is no worse a guess.
+    if (primary == kChinesePrimaryLanguage) return 0;
+    for (const LangIdIndex& entry : kLangIdIndex)
+        if ((entry.langId & kPrimaryLanguageMask) == primary) return entry.index;
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "app/language/LanguageFile.h"
+#include "language/LanguageFile.h"
 
 #include <json/json.h>
 

@@ -1,8 +1,8 @@
-#include "app/language/LocaleLanguage.h"
+#include "language/LocaleLanguage.h"
 
 #include <string>
 
-#include "app/language/LanguageTable.h"
+#include "language/LanguageTable.h"
 
 namespace Language {
 
@@ -27,7 +27,7 @@ constexpr LocaleLangId kLocaleLangIds[] = {
     {"es_sv", 17418}, {"es_hn", 18442}, {"es_ni", 19466}, {"es_pr", 20490}, {"es_us", 21514}, {"pt", 1046},
     {"pt_br", 1046},  {"pt_pt", 2070},  {"ja", 1041},     {"ja_jp", 1041},  {"ko", 1042},     {"ko_kr", 1042},
     {"pl", 1045},     {"pl_pl", 1045},  {"nl", 1043},     {"nl_nl", 1043},  {"nl_be", 2067},  {"it", 1040},
-    {"it_it", 1040},  {"it_ch", 2064},  {"ru", 1049},     {"ru_ru", 1049},  {"ru_ua", 8201},  {"uk", 1058},
+    {"it_it", 1040},  {"it_ch", 2064},  {"ru", 1049},     {"ru_ru", 1049},  {"ru_ua", 1049},  {"uk", 1058},
     {"uk_ua", 1058},  {"cs", 1029},     {"cs_cz", 1029},  {"sv", 1053},     {"sv_se", 1053},  {"da", 1030},
     {"da_dk", 1030},  {"fi", 1035},     {"fi_fi", 1035},  {"nb", 1044},     {"nb_no", 1044},  {"el", 1032},
     {"el_gr", 1032},  {"hu", 1038},     {"hu_hu", 1038},  {"ro", 1048},     {"ro_ro", 1048},  {"ar", 1025},

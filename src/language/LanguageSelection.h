@@ -24,9 +24,17 @@ int SetLanguage(int index, std::wstring_view code, const std::optional<std::stri
 // ("en-US" when the key is missing), loaded through SetLanguage; index 0 without the file.
 int LanguageOfInstallation(const std::filesystem::path& directory, const std::optional<std::string>& languageFile);
 
-// The language the combo starts with: the configured one (the -language option or an
-// earlier choice), or when none was chosen (-1) the user's interface language.
-int StartupLanguageIndex(int configuredLanguage, std::string_view messagesLocale);
+// The code an earlier installation recorded in its "config.ini" ("en-US" when the key is
+// missing), "" without the file.
+std::wstring RecordedLanguageCode(const std::filesystem::path& directory);
+
+// The table index of RecordedLanguageCode; nothing without the file or for a code the table
+// does not list.
+std::optional<int> RecordedLanguageIndex(const std::filesystem::path& directory);
+
+// The language the window starts with: the configured one (the -language option), else the
+// language of the earlier installation the run updates, else the user's locale.
+int StartupLanguageIndex(int configuredLanguage, std::optional<int> recordedLanguage, std::string_view messagesLocale);
 
 // The code handed to the package: "" without a language combo or for an item outside the
 // table, else the code of the combo's current item.
