@@ -1,10 +1,14 @@
 #include "install/PreviousInstallation.h"
 
 #include <filesystem>
+#include <utility>
+
+#include "install/KeptInstallation.h"
 
 #include "platform/ProfileFile.h"
 #include "platform/UserFolders.h"
 #include "utils/Accounts.h"
+#include "utils/Log.h"
 #include "utils/ProcessUtils.h"
 #include "utils/Registry.h"
 #include "utils/StringUtils.h"
@@ -23,12 +27,24 @@ std::wstring JoinPath(std::wstring_view directory, std::wstring_view name)
 
 void CPreviousInstallation::ReadPreviousInstallation()
 {
+    if (const auto recovered = RecoverInterruptedUpdate(updateJournal))
+        LOG_LINE(L"%s", Utils::MultiByteToWide(*recovered, Utils::CP_UTF8));
     previousInstallPath.clear();
     previousUninstaller.clear();
+    abandonedInstallPath.clear();
     Utils::ReadRegistryValue(L"InstallPath", previousInstallPath);
     Utils::ReadRegistryValue(L"UnInstallEp", previousUninstaller);
     if (previousUninstaller.empty() && !previousInstallPath.empty())
         previousUninstaller = JoinPath(previousInstallPath, kUninstallerFileName);
+
+    std::error_code ec;
+    if (!previousInstallPath.empty() &&
+        !fs::is_regular_file(Utils::WideToPath(JoinPath(previousInstallPath, kProductProcessName)), ec)) {
+        LOG_LINE(L"the recorded installation in %s has no %s: a fresh installation is offered", previousInstallPath,
+                 std::wstring(kProductProcessName));
+        abandonedInstallPath = std::exchange(previousInstallPath, std::wstring());
+        previousUninstaller.clear();
+    }
 }
 
 std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
@@ -50,6 +66,7 @@ std::wstring CPreviousInstallation::GetDefaultInstallDir()
     std::error_code ec;
     if (!previousInstallPath.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller), ec))
         return previousInstallPath;
+    if (!abandonedInstallPath.empty()) return abandonedInstallPath;
     return FreshDefaultInstallDir(adminAccount, adminGroupMember);
 }
 
@@ -74,7 +91,8 @@ bool CPreviousInstallation::SkipPreviousUninstall(std::wstring_view chosenDir) c
 {
     if (!IsSameDirectory(previousInstallPath, chosenDir)) return false;
     const std::wstring settings = JoinPath(chosenDir, L"set.ini");
-    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) == L"false";
+    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) ==
+           L"false";
 }
 
 bool IsProductRunning()

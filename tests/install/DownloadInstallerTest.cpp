@@ -14,46 +14,15 @@
 #include "install/CDownloadInstaller.h"
 #include "support/FixturePackage.h"
 #include "support/UserEnvironment.h"
+#include "SequenceRecorder.h"
 
 using namespace Download;
 using namespace Install;
+using testing_support::SequenceRecorder;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Collects what the window would receive and waits for the end of a sequence.
-class SequenceRecorder {
-public:
-    InstallEventCallback Callback()
-    {
-        return [this](int32_t code, double, const wchar_t*) {
-            std::lock_guard lock(mutex_);
-            if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS)
-                codes_.push_back(code);
-            if (code == DL_CODE_FAIL || code == IST_CODE_SUCCESS || code == IST_CODE_FAIL || code == UNIST_CODE_FAIL ||
-                code == UNIST_CODE_ERROR)
-                ++ends_;
-            changed_.notify_all();
-        };
-    }
-    bool WaitForEnds(int ends)
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return ends_ >= ends; });
-    }
-    std::vector<int32_t> Codes()
-    {
-        std::lock_guard lock(mutex_);
-        return codes_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<int32_t> codes_;
-    int ends_ = 0;
-};
 
 // The window hears of an event before the installer acts on it: wait for the action.
 bool Eventually(const std::function<bool()>& condition)
@@ -141,7 +110,7 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
     EXPECT_FALSE(fs::exists(fs::path(second + L"/__Package_Tessaly.exe")));
 }
 
-TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTriesAgain)
+TEST_F(DownloadInstallerTest, AFailedUninstallInstallsNothingAndALaterStartTriesAgain)
 {
     const fs::path earlier = user_ / "earlier";
     fs::create_directories(earlier);
@@ -157,14 +126,17 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
                                    L"");
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(1));
-    EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR));
+    // The package is downloaded and verified before the earlier installation is touched.
+    EXPECT_THAT(events_.Codes(),
+                testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START, UNIST_CODE_ERROR));
 
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk State=Success\\n\n";
     installer.Start();
     ASSERT_TRUE(events_.WaitForEnds(2));
+    // The verified package was kept: the second attempt downloads nothing.
     EXPECT_THAT(events_.Codes(),
-                testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
-                                     DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+                testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START, UNIST_CODE_ERROR,
+                                     UNIST_CODE_START, UNIST_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
     EXPECT_EQ(server_.GetCount("pkg.exe"), 1);
 }
 

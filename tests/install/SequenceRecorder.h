@@ -1,0 +1,52 @@
+#pragma once
+// Collects the events the window would receive from the orchestration (progress left
+// out) and waits for the ends of sequences.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "utils/InstallEvent.h"
+
+namespace testing_support {
+
+class SequenceRecorder {
+public:
+    InstallEventCallback Callback()
+    {
+        return [this](int32_t code, double value, const wchar_t*) {
+            if (observe) observe(code, value);
+            std::lock_guard lock(mutex_);
+            if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS)
+                codes_.push_back(code);
+            if (code == DL_CODE_FAIL || code == IST_CODE_SUCCESS || code == IST_CODE_FAIL || code == UNIST_CODE_FAIL ||
+                code == UNIST_CODE_ERROR)
+                ++ends_;
+            changed_.notify_all();
+        };
+    }
+    bool WaitForEnds(int ends)
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return ends_ >= ends; });
+    }
+    // Sees every event first, on the thread that sends it; set before the sequence starts.
+    std::function<void(int32_t code, double value)> observe;
+
+    std::vector<int32_t> Codes()
+    {
+        std::lock_guard lock(mutex_);
+        return codes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int32_t> codes_;
+    int ends_ = 0;
+};
+
+} // namespace testing_support
