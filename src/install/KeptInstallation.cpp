@@ -194,7 +194,9 @@ std::vector<std::wstring> DesktopEntriesOfManifest(std::string_view manifestText
         const fs::path path(line.substr(key.size()));
         bool usable = path.is_absolute() && path.extension() == ".desktop";
         for (const auto& part : path) usable = usable && part != "..";
-        if (usable) entries.push_back(Utils::PathToWide(path));
+        // A name that is not UTF-8 cannot be noted in the journal as it is.
+        const std::wstring wide = usable ? Utils::PathToWide(path) : std::wstring();
+        if (!wide.empty() && Utils::WideToPath(wide) == path) entries.push_back(wide);
     }
     return entries;
 }

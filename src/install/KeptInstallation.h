@@ -48,7 +48,7 @@ void DiscardKeptInstallation(const UpdateJournal& journal, const std::filesystem
 std::optional<std::string> RecoverInterruptedUpdate(const std::filesystem::path& journalFile);
 
 // The desktop entries an installation's manifest ("uninst.manifest") lists as "entry="
-// lines: absolute paths of ".desktop" files; anything else is ignored.
+// lines: absolute paths of ".desktop" files in UTF-8; anything else is ignored.
 std::vector<std::wstring> DesktopEntriesOfManifest(std::string_view manifestText);
 
 } // namespace Install

@@ -18,7 +18,9 @@ constexpr size_t kMaxFiles = 64;
 
 bool IsUsablePath(const std::wstring& path)
 {
-    if (path.empty() || path.front() != L'/') return false;
+    // A line break or NUL cannot be noted in the journal, so a journal never holds one.
+    constexpr std::wstring_view kUnwritable(L"\r\n\0", 3);
+    if (path.empty() || path.front() != L'/' || path.find_first_of(kUnwritable) != std::wstring::npos) return false;
     for (const auto& part : Utils::WideToPath(path))
         if (part == "..") return false;
     return true;

@@ -40,6 +40,8 @@ TEST(UpdateJournal, ReadsBackWhatItWroteAndRefusesWhatARestoreMustNotTouch)
                                    "File0=/opt/../etc/passwd\nExisted0=true\n"},
         {"a count without its files", "[Update]\nInstallDir=/opt/T\nKeptDir=/opt/.T.tessaly-kept\nFiles=2\n"},
         {"a count that is no number", "[Update]\nInstallDir=/opt/T\nKeptDir=/opt/.T.tessaly-kept\nFiles=-1\n"},
+        {"a carriage return in a path, which no journal written holds",
+         "[Update]\nInstallDir=/opt/T\nKeptDir=/opt/.T.tessaly-kept\nFiles=1\nFile0=/a\rb\nExisted0=true\n"},
         {"an existence that is no answer", "[Update]\nInstallDir=/opt/T\nKeptDir=/opt/.T.tessaly-kept\nFiles=1\n"
                                            "File0=/a\nExisted0=yes\n"},
     };
