@@ -403,6 +403,9 @@ void CDownloadInstaller::Report(int32_t code, double value, const wchar_t* text)
 
 void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar_t* text)
 {
+    // The downloaders report progress now and then; a download that succeeded is whole,
+    // and the bar stands where the download's share ends while the earlier version goes.
+    if (code == DL_CODE_SUCCESS && windowCallback_) windowCallback_(DL_CODE_PROGRESS, 1.0, L"");
     if (windowCallback_) windowCallback_(code, value, text);
     switch (code) {
     case DL_CODE_START:

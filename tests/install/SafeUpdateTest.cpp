@@ -162,6 +162,12 @@ TEST_F(SafeUpdateTest, AnUpdateDownloadsThenRemovesTheEarlierVersionThenInstalls
     Script("Tessaly_un_tsy.exe", Removal() + "chunk State=Success\\n\n");
     Script("__Package_Tessaly.exe", FirstNewFiles() + "chunk Progress=1\\nState=Success\\n\n");
     SequenceRecorder events;
+    double downloadedWhenRemoving = -1;
+    double lastDownloadProgress = 0;
+    events.observe = [&](int32_t code, double value) {
+        if (code == DL_CODE_PROGRESS) lastDownloadProgress = value;
+        if (code == UNIST_CODE_START) downloadedWhenRemoving = lastDownloadProgress;
+    };
     {
         auto installer = Installer(events, url_);
         installer->Start();
@@ -170,6 +176,7 @@ TEST_F(SafeUpdateTest, AnUpdateDownloadsThenRemovesTheEarlierVersionThenInstalls
     }
     EXPECT_THAT(events.Codes(), testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START,
                                                      UNIST_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+    EXPECT_EQ(downloadedWhenRemoving, 1.0) << "the bar stands at the download's full share meanwhile";
     EXPECT_EQ(ReadFile(earlier_ / "Brisvane.exe"), "new program");
     EXPECT_FALSE(fs::exists(earlier_ / "data")) << "the new installation is not mixed with the kept one";
     EXPECT_FALSE(fs::exists(KeptDirFor(earlier_.wstring())));
