@@ -250,12 +250,14 @@ void CDownloadInstaller::Start()
 bool CDownloadInstaller::HasKeptPackage()
 {
     std::lock_guard lock(updateLock_);
-    if (!packageKept_) return false;
-    std::error_code ec;
     const std::wstring kept = KeptPackagePath();
-    packageKept_ = keptPackageUrl_ == downloadUrl_ && !kept.empty() && fs::is_regular_file(Utils::WideToPath(kept), ec);
-    if (!packageKept_) DeleteFile(kept); // another address: another package
-    return std::exchange(packageKept_, false);
+    std::error_code ec;
+    const bool usable = packageKept_ && keptPackageUrl_ == downloadUrl_ && !kept.empty() &&
+                        fs::is_regular_file(Utils::WideToPath(kept), ec);
+    packageKept_ = false;
+    // Another address's package, or one that an installer ended by a signal left behind.
+    if (!usable) DeleteFile(kept);
+    return usable;
 }
 
 void CDownloadInstaller::KeepPackage(const std::wstring& packageFile)
