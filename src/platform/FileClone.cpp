@@ -18,19 +18,6 @@ std::error_code LastError()
     return std::error_code(errno, std::generic_category());
 }
 
-bool CopyBytes(int from, int to, std::error_code& error)
-{
-    char buffer[64 * 1024];
-    for (;;) {
-        const long count = ReadSome(from, buffer, sizeof buffer);
-        if (count == 0) return true;
-        if (count < 0 || !WriteAll(to, buffer, static_cast<unsigned long>(count))) {
-            error = LastError();
-            return false;
-        }
-    }
-}
-
 } // namespace
 
 bool CloneFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
@@ -49,7 +36,7 @@ bool CloneFile(const std::filesystem::path& from, const std::filesystem::path& t
     if (!target) return false;
     // A file system without reflinks (or two of them) says so; the bytes are copied then.
     const bool cloned = ::ioctl(target.Get(), FICLONE, source.Get()) == 0;
-    if ((!cloned && !CopyBytes(source.Get(), target.Get(), error)) || ::close(target.Release()) != 0) {
+    if ((!cloned && !CopyRemainingBytes(source.Get(), target.Get(), error)) || ::close(target.Release()) != 0) {
         if (!error) error = LastError();
         ::unlink(to.c_str());
         return false;
