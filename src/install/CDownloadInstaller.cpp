@@ -87,7 +87,10 @@ CDownloadInstaller::~CDownloadInstaller()
         stopping_ = true;
     }
     continuation_.reset();
-    downloader_.reset();
+    // The downloader's handler may still read downloader_ until the downloader has joined
+    // its thread: the pointer is let go only after that.
+    downloader_.get_deleter()(downloader_.get());
+    (void)downloader_.release();
     uninstallRunner_.reset();
     installRunner_.reset();
     RemoveKeptPackage();
