@@ -63,16 +63,8 @@ std::wstring Wide(const std::string& text)
 
 } // namespace
 
-CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
-                                       std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                                       bool quickLaunchShortcut, bool adminAccount, InstallOptions options)
-    : downloadUrl_(std::move(downloadUrl)),
-      previousUninstaller_(std::move(previousUninstaller)),
-      installDir_(std::move(installDir)),
-      desktopShortcut_(desktopShortcut),
-      quickLaunchShortcut_(quickLaunchShortcut),
-      adminAccount_(adminAccount),
-      windowCallback_(std::move(windowCallback)),
+CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, InstallOptions options)
+    : windowCallback_(std::move(windowCallback)),
       options_(std::move(options))
 {
 }
@@ -87,31 +79,10 @@ CDownloadInstaller::~CDownloadInstaller()
         stopping_ = true;
     }
     continuation_.reset();
-    // The downloader's handler may still read downloader_ until the downloader has joined
-    // its thread: the pointer is let go only after that.
-    downloader_.get_deleter()(downloader_.get());
-    (void)downloader_.release();
+    ReleaseDownloader();
     uninstallRunner_.reset();
     installRunner_.reset();
     RemoveKeptPackage();
-}
-
-void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wstring /*previousInstallPath*/,
-                                              std::wstring previousUninstaller, std::wstring installDir,
-                                              bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
-                                              bool adminGroupMember, std::wstring language)
-{
-    downloadUrl_ = std::move(downloadUrl);
-    previousUninstaller_ = std::move(previousUninstaller);
-    {
-        std::lock_guard lock(parametersLock_);
-        installDir_ = std::move(installDir);
-    }
-    desktopShortcut_ = desktopShortcut;
-    quickLaunchShortcut_ = quickLaunchShortcut;
-    adminAccount_ = adminAccount;
-    adminGroupMember_ = adminGroupMember;
-    language_ = std::move(language);
 }
 
 void CDownloadInstaller::InterruptPackage(int signalNumber)
@@ -139,9 +110,9 @@ void CDownloadInstaller::WaitUntilPackageEnded()
     if (installRunner_) installRunner_->WaitUntilDone();
 }
 
-std::wstring CDownloadInstaller::PackagePath() const
+std::wstring CDownloadInstaller::PackagePathIn(std::wstring_view installDir)
 {
-    return CurrentInstallDir() + L"/__Package_Tessaly.exe";
+    return std::wstring(installDir) + L"/__Package_Tessaly.exe";
 }
 
 std::wstring CDownloadInstaller::CurrentPackagePath() const
@@ -153,7 +124,7 @@ std::wstring CDownloadInstaller::CurrentPackagePath() const
 std::wstring CDownloadInstaller::CurrentInstallDir() const
 {
     std::lock_guard lock(parametersLock_);
-    return installDir_;
+    return parameters_.installDir;
 }
 
 std::wstring CDownloadInstaller::UninstallerCopyPath()
@@ -177,42 +148,55 @@ std::wstring CDownloadInstaller::LastFailedPackage()
 std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
+    const std::wstring& url = parameters_.downloadUrl;
     switch (options_.downloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
-    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, url, packagePath, options_.transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, url, packagePath, options_.transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, url, packagePath, options_.transfer);
     }
+}
+
+void CDownloadInstaller::ReleaseDownloader()
+{
+    if (!downloader_) return;
+    downloader_.get_deleter()(downloader_.get());
+    (void)downloader_.release();
 }
 
 void CDownloadInstaller::PrepareWorkers(const std::wstring& packageFile)
 {
-    // Made once and kept with their path; only an update, whose package must be out of
-    // the earlier uninstaller's reach, needs them made for the private folder.
-    if (downloader_ && installRunner_ && workersUsePrivateFolder_ == updating_) return;
-    downloader_.reset();
+    // An update's package goes to the private folder, out of the earlier uninstaller's
+    // reach; any other to the install directory, so a new directory is a new file too.
+    const bool samePackage = packageFile == downloadTarget_ && parameters_.downloadUrl == downloaderUrl_;
+    if (downloader_ && installRunner_ && samePackage) return;
+    ReleaseDownloader();
     installRunner_.reset();
     downloader_ = CreateDownloader(packageFile);
     downloadTarget_ = packageFile;
+    downloaderUrl_ = parameters_.downloadUrl;
     installRunner_ = std::make_unique<CInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { InstallHandler(code, value, text); },
-        L"\"" + packageFile + L"\"", installDir_, desktopShortcut_, quickLaunchShortcut_, adminAccount_);
+        L"\"" + packageFile + L"\"", parameters_.installDir, parameters_.desktopShortcut,
+        parameters_.quickLaunchShortcut, parameters_.adminAccount);
     installRunner_->SetRunEndedHandler([this] { OnRunEnded(); });
+    std::lock_guard lock(updateLock_);
     workersUsePrivateFolder_ = updating_;
 }
 
-void CDownloadInstaller::Start()
+void CDownloadInstaller::Start(SequenceParameters parameters)
 {
+    continuation_.reset(); // the one of an earlier attempt has ended with its sequence
+    const std::wstring packagePath = PackagePathIn(parameters.installDir);
     {
-        const std::wstring packagePath = PackagePath();
         std::lock_guard lock(parametersLock_);
+        parameters_ = std::move(parameters);
         packagePath_ = packagePath;
     }
     LOG_LINE(L"DL_TYPE=%d\r\n", options_.downloadType);
-    continuation_.reset(); // the one of an earlier attempt has ended with its sequence
 
     std::error_code ec;
-    const bool updating =
-        !previousUninstaller_.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller_), ec);
+    const std::wstring& uninstaller = parameters_.previousUninstaller;
+    const bool updating = !uninstaller.empty() && fs::is_regular_file(Utils::WideToPath(uninstaller), ec);
     const std::wstring privatePackage = updating ? KeptPackagePath() : std::wstring();
     if (updating && privatePackage.empty()) {
         // Nowhere out of the earlier uninstaller's reach: the earlier installation stays.
@@ -221,20 +205,20 @@ void CDownloadInstaller::Start()
         return;
     }
     updating_ = updating;
-    PrepareWorkers(updating ? privatePackage : packagePath_);
-    installRunner_->installDir = installDir_;
-    installRunner_->desktopShortcut = desktopShortcut_;
-    installRunner_->quickLaunchShortcut = quickLaunchShortcut_;
-    installRunner_->adminAccount = adminAccount_;
-    installRunner_->adminGroupMember = adminGroupMember_;
-    installRunner_->language = language_;
+    PrepareWorkers(updating ? privatePackage : packagePath);
+    installRunner_->installDir = parameters_.installDir;
+    installRunner_->desktopShortcut = parameters_.desktopShortcut;
+    installRunner_->quickLaunchShortcut = parameters_.quickLaunchShortcut;
+    installRunner_->adminAccount = parameters_.adminAccount;
+    installRunner_->adminGroupMember = parameters_.adminGroupMember;
+    installRunner_->language = parameters_.language;
     installRunner_->installCommand = options_.installCommand;
     {
         std::lock_guard lock(updateLock_);
         heldFailure_.reset();
         uninstallSucceeded_ = false;
         installStarted_ = false;
-        startedUrl_ = downloadUrl_;
+        startedUrl_ = parameters_.downloadUrl;
     }
     if (updating) PrepareUninstall();
 
@@ -255,7 +239,10 @@ bool CDownloadInstaller::HasKeptPackage()
     std::lock_guard lock(updateLock_);
     const std::wstring kept = KeptPackagePath();
     std::error_code ec;
-    const bool usable = packageKept_ && keptPackageUrl_ == downloadUrl_ && !kept.empty() &&
+    // Only for the same file and address: an attempt into another directory gets a package
+    // of its own, downloaded there.
+    const bool usable = packageKept_ && keptPackageUrl_ == parameters_.downloadUrl &&
+                        keptPackageTarget_ == downloadTarget_ && !kept.empty() &&
                         fs::is_regular_file(Utils::WideToPath(kept), ec);
     packageKept_ = false;
     // Another address's package, or one that an installer ended by a signal left behind.
@@ -273,23 +260,25 @@ void CDownloadInstaller::KeepPackage(const std::wstring& packageFile)
     std::lock_guard lock(updateLock_);
     packageKept_ = true;
     keptPackageUrl_ = startedUrl_;
+    keptPackageTarget_ = packageFile;
 }
 
 void CDownloadInstaller::PrepareUninstall()
 {
     const std::wstring copyPath = UninstallerCopyPath();
-    earlierDir_ = Utils::PathToWide(Utils::WideToPath(previousUninstaller_).parent_path());
+    const std::wstring& uninstaller = parameters_.previousUninstaller;
+    earlierDir_ = Utils::PathToWide(Utils::WideToPath(uninstaller).parent_path());
     journalFile_ = DefaultUpdateJournalFile();
     if (!copyPath.empty()) {
         std::error_code ec;
         // A failed copy does not stop the sequence: the runner reports the missing file.
         // A new file, so that nothing planted at the copy's path is written through or run.
-        if (!platform::CopyToNewFile(Utils::WideToPath(previousUninstaller_), Utils::WideToPath(copyPath), 0700, ec))
+        if (!platform::CopyToNewFile(Utils::WideToPath(uninstaller), Utils::WideToPath(copyPath), 0700, ec))
             LOG_LINE(L"cannot copy the uninstaller: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     }
     uninstallRunner_ = std::make_unique<CUnInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { UninstallHandler(code, value, text); }, copyPath,
-        earlierDir_, UninstallAccounts{adminAccount_, adminGroupMember_});
+        earlierDir_, UninstallAccounts{parameters_.adminAccount, parameters_.adminGroupMember});
     uninstallRunner_->SetRunEndedHandler([this] { OnUninstallEnded(); });
 }
 
@@ -304,8 +293,7 @@ bool CDownloadInstaller::StartUnlessStopping(const std::function<void()>& start)
 void CDownloadInstaller::WaitForProductToEnd() const
 {
     // In install-anew mode the product may still run; it is not removed under its feet.
-    while (options_.installAnew && !stopping_ && Utils::FindProcessIdByName(kProductProcessName) != 0)
-        platform::SleepMs(100);
+    while (options_.installAnew && !stopping_ && IsProductRunning(parameters_.scope)) platform::SleepMs(100);
 }
 
 std::vector<std::wstring> CDownloadInstaller::OutsideFilesOfEarlierInstallation() const

@@ -14,7 +14,11 @@
 // runners goes to the window's callback first and is then acted on here; only the
 // failure of an update waits until the earlier installation is back. Start may be called
 // again after a failure: a verified package that failed to install is kept in the private
-// folder until this object goes, so a new attempt runs it without downloading again.
+// folder until this object goes, so a new attempt at the same package file runs it without
+// downloading again. The downloader and the install runner are reused while the package
+// file and the address stay the same, and made anew when they change (a new install
+// directory gets its own package file, downloaded there; an update's is always the one
+// in the private folder).
 
 #include <atomic>
 #include <filesystem>
@@ -27,6 +31,7 @@
 
 #include "download/Downloader.h"
 #include "install/InstallOptions.h"
+#include "install/PreviousInstallation.h"
 #include "install/UpdateJournal.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
@@ -36,25 +41,34 @@ namespace Install {
 class CInstaller;
 class CUnInstaller;
 
+// What one Start acts on.
+struct SequenceParameters {
+    std::wstring downloadUrl;
+    // The earlier installation's uninstaller; when it exists the sequence is an update.
+    std::wstring previousUninstaller;
+    std::wstring installDir;
+    bool desktopShortcut = true;
+    bool quickLaunchShortcut = true;
+    bool adminAccount = false;
+    bool adminGroupMember = false;
+    // Handed to the package; empty lets it choose.
+    std::wstring language;
+    // Whose running product the install-anew wait waits for.
+    ProcessScope scope = ProcessScope::ThisUser;
+};
+
 class CDownloadInstaller {
 public:
-    CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl, std::wstring previousUninstaller,
-                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
-                       InstallOptions options = {});
+    explicit CDownloadInstaller(InstallEventCallback windowCallback, InstallOptions options = {});
     // Stops what still runs: the uninstaller, then the download, then the package, each
     // joined before the next, so that no handler runs on a released object.
     ~CDownloadInstaller();
     CDownloadInstaller(const CDownloadInstaller&) = delete;
     CDownloadInstaller& operator=(const CDownloadInstaller&) = delete;
 
-    // Replaces the parameters of the next Start. previousInstallPath is not used.
-    void SetInstallParameters(std::wstring downloadUrl, std::wstring previousInstallPath,
-                              std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                              bool quickLaunchShortcut, bool adminAccount, bool adminGroupMember,
-                              std::wstring language);
-
-    // Sets the sequence off and returns; the events report how it goes.
-    void Start();
+    // Sets the sequence off and returns; the events report how it goes. Called from one
+    // thread, the one that also destroys this object.
+    void Start(SequenceParameters parameters);
 
     // Waits until the package of the last installation has ended; it may still be
     // finishing after it reported success.
@@ -65,7 +79,7 @@ public:
     void InterruptPackage(int signalNumber);
 
     // installDir + "/__Package_Tessaly.exe".
-    std::wstring PackagePath() const;
+    static std::wstring PackagePathIn(std::wstring_view installDir);
     // "Tessaly_un_tsy.exe" in the installer's private temporary folder; empty without one.
     static std::wstring UninstallerCopyPath();
     // The downloader of this installer, once the first Start has made it.
@@ -82,9 +96,13 @@ private:
     void InstallHandler(int32_t code, double value, const wchar_t* text);
     void UninstallHandler(int32_t code, double value, const wchar_t* text);
     std::unique_ptr<Download::CDownloader> CreateDownloader(const std::wstring& packagePath);
-    // Makes the downloader and the install runner for `packageFile` when there are none
-    // yet or they were made for the other kind of target.
+    // A downloader and an install runner for `packageFile` and the current address; those
+    // of another file or address are released first (their threads joined), so that none
+    // of their handlers still reads what is about to change.
     void PrepareWorkers(const std::wstring& packageFile);
+    // Lets go of the downloader once it has joined its thread, whose handler may still
+    // read downloader_.
+    void ReleaseDownloader();
     void PrepareUninstall();
     // With a verified package: installs it, or, for an update, keeps the earlier
     // installation and uninstalls it first. On a worker thread. `keptPackage`: the
@@ -106,7 +124,7 @@ private:
     bool HoldFailure(int32_t code, double value, const wchar_t* text);
     // The verified package stays (in the private folder) for another attempt.
     void KeepPackage(const std::wstring& packageFile);
-    // Whether a package of the same address is kept; it is taken for this attempt.
+    // Whether a package of the same address and file is kept; it is taken for this attempt.
     bool HasKeptPackage();
     // At the end of the installer, whatever happened.
     void RemoveKeptPackage();
@@ -128,20 +146,16 @@ private:
     std::unique_ptr<Utils::Thread> continuation_;
     // Whether the downloader and the install runner were made for the private folder.
     bool workersUsePrivateFolder_ = false;
+    // The file the current downloader writes and the install runner runs, and the address
+    // the downloader fetches from.
     std::wstring downloadTarget_;
-    std::wstring downloadUrl_;
-    std::wstring previousUninstaller_;
-    std::wstring installDir_;
+    std::wstring downloaderUrl_;
+    SequenceParameters parameters_;
     std::wstring packagePath_;
-    std::wstring language_;
-    bool desktopShortcut_;
-    bool quickLaunchShortcut_;
-    bool adminAccount_;
-    bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
     const InstallOptions options_;
     std::atomic<bool> stopping_{false};
-    // Guards installDir_ and packagePath_: a handler of the last run may still be busy
+    // Guards parameters_.installDir and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.
     mutable std::mutex parametersLock_;
     // Taken to start a worker and to stop: nothing starts once a stop has begun.
@@ -159,9 +173,11 @@ private:
     bool uninstallSucceeded_ = false;
     bool installStarted_ = false;
     std::wstring startedUrl_;
-    // A verified package kept for another attempt, and the address it came from.
+    // A verified package kept for another attempt, the address it came from and the file
+    // it was downloaded to.
     bool packageKept_ = false;
     std::wstring keptPackageUrl_;
+    std::wstring keptPackageTarget_;
 };
 
 } // namespace Install

@@ -4,7 +4,6 @@
 
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
-#include "install/PreviousInstallation.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
 #include "ui/WindowInstallation.h"
@@ -43,12 +42,10 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 
-    Install::CPreviousInstallation previous;
-    previous.ReadPreviousInstallation();
     // Declared before the window so that it outlives it: its threads may still post events.
-    CWindowInstallation installation(config, previous);
+    CWindowInstallation installation(config);
     {
-        CMainWnd window(system, installation.Services());
+        CMainWnd window(system, installation);
         window.SetQuitOnDestroy(true);
         // A skin that cannot be read leaves no window and nothing to do.
         if (window.Create({}, config.ProductName, platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0)

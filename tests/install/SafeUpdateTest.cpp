@@ -96,13 +96,19 @@ protected:
         return "put " + (earlier_ / "Brisvane.exe").string() + " new program\nput " + entry_.string() + " new entry\n";
     }
 
-    std::unique_ptr<CDownloadInstaller> Installer(SequenceRecorder& events, const std::string& url)
+    std::unique_ptr<CDownloadInstaller> Installer(SequenceRecorder& events)
     {
-        auto installer = std::make_unique<CDownloadInstaller>(events.Callback(), L"", L"", L"", true, true, true);
-        installer->SetInstallParameters(Utils::MultiByteToWide(url, Utils::CP_UTF8), earlier_.wstring(),
-                                        (earlier_ / "uninst.ep").wstring(), earlier_.wstring(), true, true, false,
-                                        false, L"");
-        return installer;
+        return std::make_unique<CDownloadInstaller>(events.Callback());
+    }
+
+    // The earlier installation's directory is chosen again: an update in place.
+    SequenceParameters Update(const std::string& url) const
+    {
+        SequenceParameters parameters;
+        parameters.downloadUrl = Utils::MultiByteToWide(url, Utils::CP_UTF8);
+        parameters.previousUninstaller = (earlier_ / "uninst.ep").wstring();
+        parameters.installDir = earlier_.wstring();
+        return parameters;
     }
 
     bool ProductStarts() const
@@ -145,8 +151,8 @@ TEST_F(SafeUpdateTest, AFailedDownloadLeavesTheEarlierInstallationAsItWas)
         const Snapshot before = Take();
         SequenceRecorder events;
         {
-            auto installer = Installer(events, c.url);
-            installer->Start();
+            auto installer = Installer(events);
+            installer->Start(Update(c.url));
             ASSERT_TRUE(events.WaitForEnds(1));
         }
         EXPECT_EQ(events.Codes().back(), DL_CODE_FAIL);
@@ -169,8 +175,8 @@ TEST_F(SafeUpdateTest, AnUpdateDownloadsThenRemovesTheEarlierVersionThenInstalls
         if (code == UNIST_CODE_START) downloadedWhenRemoving = lastDownloadProgress;
     };
     {
-        auto installer = Installer(events, url_);
-        installer->Start();
+        auto installer = Installer(events);
+        installer->Start(Update(url_));
         ASSERT_TRUE(events.WaitForEnds(1));
         installer->WaitUntilPackageEnded();
     }
@@ -206,8 +212,8 @@ TEST_F(SafeUpdateTest, AFailedPackageBringsTheEarlierInstallationBackBeforeTheFa
         events.observe = [&](int32_t code, double) {
             if (code == IST_CODE_FAIL) whenTold = Take();
         };
-        auto installer = Installer(events, url_);
-        installer->Start();
+        auto installer = Installer(events);
+        installer->Start(Update(url_));
         ASSERT_TRUE(events.WaitForEnds(1));
         EXPECT_THAT(events.Codes(), testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START,
                                                          UNIST_CODE_SUCCESS, IST_CODE_START, IST_CODE_FAIL));
@@ -219,7 +225,7 @@ TEST_F(SafeUpdateTest, AFailedPackageBringsTheEarlierInstallationBackBeforeTheFa
 
         // Another attempt runs the kept package at once: no second download.
         Script("__Package_Tessaly.exe", FirstNewFiles() + "chunk State=Success\\n\n");
-        installer->Start();
+        installer->Start(Update(url_));
         ASSERT_TRUE(events.WaitForEnds(2));
         EXPECT_EQ(events.Codes().back(), IST_CODE_SUCCESS);
         EXPECT_EQ(server_.GetCount("pkg.exe"), downloads + 1);
@@ -235,8 +241,8 @@ TEST_F(SafeUpdateTest, AFailedUninstallBringsBackWhatItRemoved)
     Script("Tessaly_un_tsy.exe", Removal() + "chunk Error=locked\\n\n");
     SequenceRecorder events;
     {
-        auto installer = Installer(events, url_);
-        installer->Start();
+        auto installer = Installer(events);
+        installer->Start(Update(url_));
         ASSERT_TRUE(events.WaitForEnds(1));
     }
     EXPECT_EQ(events.Codes().back(), UNIST_CODE_ERROR);
@@ -268,8 +274,8 @@ TEST_F(SafeUpdateTest, AnInterruptionLeavesTheEarlierInstallationComplete)
         events.observe = [&](int32_t code, double value) {
             if (code == c.midway && value == 0.5 && !std::exchange(seen, true)) midway.set_value();
         };
-        auto installer = Installer(events, url_);
-        installer->Start();
+        auto installer = Installer(events);
+        installer->Start(Update(url_));
         ASSERT_EQ(midway.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
         installer->InterruptPackage(SIGTERM);
         EXPECT_EQ(Take(), before);
