@@ -433,6 +433,14 @@ void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar
 
 void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_t* text)
 {
+    if (code == IST_CODE_START) {
+        std::function<void()> atPackageStart;
+        {
+            std::lock_guard lock(parametersLock_);
+            atPackageStart = parameters_.atPackageStart;
+        }
+        if (atPackageStart) atPackageStart();
+    }
     // A failure is told once the package has ended and what it replaced is back.
     if (code != IST_CODE_FAIL && windowCallback_) windowCallback_(code, value, text);
     switch (code) {

@@ -55,6 +55,10 @@ struct SequenceParameters {
     std::wstring language;
     // Whose running product the install-anew wait waits for.
     ProcessScope scope = ProcessScope::ThisUser;
+    // Runs on the package's thread just before the package starts. What it writes into the
+    // installation lands before a failed update is put back, which a write on the window
+    // thread, behind the event queue, could not promise.
+    std::function<void()> atPackageStart;
 };
 
 class CDownloadInstaller {

@@ -108,6 +108,12 @@ protected:
         parameters.downloadUrl = Utils::MultiByteToWide(url, Utils::CP_UTF8);
         parameters.previousUninstaller = (earlier_ / "uninst.ep").wstring();
         parameters.installDir = earlier_.wstring();
+        // What the driver writes as the package starts, into the directory that is put back.
+        parameters.atPackageStart = [directory = earlier_.wstring()] {
+            CInstallationRecords records;
+            records.installPath = directory;
+            records.RecordSettings();
+        };
         return parameters;
     }
 
