@@ -10,7 +10,7 @@
 #include <string>
 
 #include "download/CurlEasy.h"
-#include "utils/Md5Stream.h"
+#include "download/HashPipeline.h"
 
 namespace Download {
 
@@ -46,8 +46,11 @@ public:
     const std::wstring& ErrorText() const { return errorText_; }
     // The last failed Start in words ("connection refused to 127.0.0.1:18406").
     const std::string& FailureText() const { return failure_; }
-    // MD5 of the file the last successful Start put in place, computed as it was written.
-    const std::string& ReceivedMd5() const { return receivedMd5_; }
+    // Digests of the file the last successful Start put in place, computed beside the
+    // transfer as it was written: the one the final URL names (hex; empty when it names
+    // none), and the BLAKE2b-512 prehash when the options ask for it.
+    const std::string& ReceivedDigest() const { return receivedDigest_; }
+    const std::vector<unsigned char>& ReceivedPrehash() const { return receivedPrehash_; }
     // A GET that receives less than a byte per second for this long ends with code 28,
     // so that a stalled server cannot hold the download for ever.
     void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
@@ -69,6 +72,7 @@ private:
     std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const;
     std::string TargetDirectory() const;
     int32_t Transfer(const std::string& partPath);
+    std::vector<Utils::DigestAlgorithm> WantedDigests() const;
     void CatchUpDigest(const std::string& partPath);
     static size_t WriteToPartFile(char* data, size_t size, size_t count, void* client);
     int SetTransferOptions(CURL* handle, curl_slist* headers);
@@ -91,9 +95,10 @@ private:
     int writeErrno_ = 0;       // of the last failed write to the ".part" file
     std::string realUrl_;
     long stallSeconds_ = 60;
-    FILE* partFile_ = nullptr;  // open during a transfer
-    Utils::Md5Stream received_; // of the ".part" file's bytes, as they are written
-    std::string receivedMd5_;
+    FILE* partFile_ = nullptr; // open during a transfer
+    HashPipeline received_;    // of the ".part" file's bytes, as they are written
+    std::string receivedDigest_;
+    std::vector<unsigned char> receivedPrehash_;
 };
 
 } // namespace Download

@@ -26,6 +26,7 @@ public:
     void StartDownload() final { worker_.Start(); }
     std::string LastFailure() const final;
     int Attempts() const final { return attempts_.load(); }
+    void NoteRefusedPackage(std::string reason) final { SetLastFailure(std::move(reason)); }
 
 protected:
     WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options);

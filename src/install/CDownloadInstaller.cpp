@@ -148,11 +148,11 @@ std::wstring CDownloadInstaller::LastFailedPackage()
 std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
-    const std::wstring& url = parameters_.downloadUrl;
+    const Download::TransferOptions transfer = verification_.PrepareDownload(packagePath);
     switch (options_.downloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, url, packagePath, options_.transfer);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, url, packagePath, options_.transfer);
-    default: return std::make_unique<CCurlDownloader>(handler, url, packagePath, options_.transfer);
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
     }
 }
 
@@ -396,6 +396,13 @@ void CDownloadInstaller::Report(int32_t code, double value, const wchar_t* text)
 
 void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar_t* text)
 {
+    // Before anything is done with the package, or anyone hears of it: a package its
+    // signature does not vouch for is a failed download.
+    if (code == DL_CODE_SUCCESS && !verification_.Admit(*downloader_, [this] { return stopping_.load(); })) {
+        code = DL_CODE_FAIL;
+        value = 0.0;
+        text = L"Signature";
+    }
     // The downloaders report progress now and then; a download that succeeded is whole,
     // and the bar stands where the download's share ends while the earlier version goes.
     if (code == DL_CODE_SUCCESS && windowCallback_) windowCallback_(DL_CODE_PROGRESS, 1.0, L"");
@@ -447,6 +454,7 @@ void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_
     case IST_CODE_START: LOG_LINE(L"IST_CODE_START"); break;
     case IST_CODE_PROGRESS: LOG_LINE(L"IST_CODE_PROGRESS"); break;
     case IST_CODE_SUCCESS: {
+        verification_.RecordAdmittedVersion();
         DeleteFile(CurrentPackagePath());
         DeleteFile(downloadTarget_);
         std::lock_guard lock(updateLock_);

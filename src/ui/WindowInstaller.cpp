@@ -4,11 +4,14 @@
 
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
+#include "platform/accessibility/Bridge.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
 #include "ui/WindowInstallation.h"
 #include "uilib/SkinResources.h"
+#include "utils/Log.h"
 #include "utils/NamedMutex.h"
+#include "utils/StringUtils.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
         return kNoDisplay;
     }
     platform::WindowSystem& system = *opened.system;
+    // Before any window, so that each one appears on the bus as it is made; after them all
+    // in destruction.
+    auto accessibility =
+        platform::accessibility::Start(system, platform::accessibility::OptionsFromEnvironment("tessaly-setup"));
+    if (!accessibility.bridge)
+        LOG_LINE(L"accessibility bus not used: %s", Utils::MultiByteToWide(accessibility.reason, Utils::CP_UTF8));
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 

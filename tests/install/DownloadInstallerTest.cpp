@@ -12,27 +12,18 @@
 #include "download/SystemHttpDownloader.h"
 #include "download/support/LoopbackServer.h"
 #include "install/CDownloadInstaller.h"
+#include "install/support/SequenceRecorder.h"
 #include "support/FixturePackage.h"
 #include "support/UserEnvironment.h"
-#include "SequenceRecorder.h"
 
 using namespace Download;
 using namespace Install;
+using testing_support::Eventually;
 using testing_support::SequenceRecorder;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The window hears of an event before the installer acts on it: wait for the action.
-bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
 
 class DownloadInstallerTest : public testing::Test {
 protected:

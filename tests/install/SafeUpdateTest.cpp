@@ -10,12 +10,12 @@
 #include <future>
 #include <map>
 
-#include "SequenceRecorder.h"
 #include "download/support/LoopbackServer.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InstallationRecords.h"
 #include "install/KeptInstallation.h"
 #include "install/PreviousInstallation.h"
+#include "install/support/SequenceRecorder.h"
 #include "platform/Process.h"
 #include "platform/RegistryStore.h"
 #include "support/FixturePackage.h"

@@ -1,18 +1,20 @@
 #pragma once
-// Collects the events the window would receive from the orchestration (progress left
-// out) and waits for the ends of sequences.
+// What the window would receive from the orchestration, and a wait for the end of a
+// sequence.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "utils/InstallEvent.h"
 
 namespace testing_support {
 
+// Collects what the window would receive and waits for the end of a sequence.
 class SequenceRecorder {
 public:
     InstallEventCallback Callback()
@@ -33,14 +35,14 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return ends_ >= ends; });
     }
-    // Sees every event first, on the thread that sends it; set before the sequence starts.
-    std::function<void(int32_t code, double value)> observe;
-
     std::vector<int32_t> Codes()
     {
         std::lock_guard lock(mutex_);
         return codes_;
     }
+
+    // Sees every event first, on the thread that sends it; set before the sequence starts.
+    std::function<void(int32_t code, double value)> observe;
 
 private:
     std::mutex mutex_;
@@ -48,5 +50,15 @@ private:
     std::vector<int32_t> codes_;
     int ends_ = 0;
 };
+
+// The window hears of an event before the installer acts on it: wait for the action.
+inline bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
 
 } // namespace testing_support
