@@ -244,7 +244,10 @@ public:
     {
         return 0;
     }
-    bool BrowseFolder(const std::wstring&, std::function<void(std::optional<std::wstring>)>) override { return false; }
+    bool BrowseFolder(const std::wstring&, std::function<void(std::optional<std::wstring>)>, uint64_t) override
+    {
+        return false;
+    }
     void OpenUrl(const std::wstring&) override {}
     bool FileExists(const std::wstring&) override { return false; }
     void LanguageApplied(int) override {}

@@ -78,15 +78,27 @@ bool FolderBrowser::IsOpen() const
     return state_->open;
 }
 
-bool FolderBrowser::Start(const std::string& title, const std::string& startFolder, Completion completion)
+std::vector<std::string> FolderBrowser::Arguments(const std::string& title, const std::string& startFolder,
+                                                  uint64_t parentWindow) const
+{
+    std::vector<std::string> argv{state_->program, "--file-selection", "--directory", "--title=" + title};
+    // A trailing slash makes zenity open the folder itself rather than select it in its parent.
+    if (!startFolder.empty()) argv.push_back("--filename=" + startFolder + (startFolder.back() == '/' ? "" : "/"));
+    if (parentWindow != 0) {
+        argv.push_back("--modal");
+        argv.push_back("--attach=" + std::to_string(parentWindow));
+    }
+    return argv;
+}
+
+bool FolderBrowser::Start(const std::string& title, const std::string& startFolder, Completion completion,
+                          uint64_t parentWindow)
 {
     if (!IsAvailable() || state_->open) return false;
     state_->Finish(); // the previous worker has handed its answer over and is ending
     PipeEnds pipe = CreatePipe();
     const FileDescriptor devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    std::vector<std::string> argv{state_->program, "--file-selection", "--directory", "--title=" + title};
-    // A trailing slash makes zenity open the folder itself rather than select it in its parent.
-    if (!startFolder.empty()) argv.push_back("--filename=" + startFolder + (startFolder.back() == '/' ? "" : "/"));
+    const std::vector<std::string> argv = Arguments(title, startFolder, parentWindow);
     std::error_code error;
     // A group of its own: ending the dialog ends whatever it started that holds our pipe.
     std::optional<Process> dialog = Process::Spawn(argv, devNull.Get(), pipe.write.Get(), devNull.Get(), error, true);

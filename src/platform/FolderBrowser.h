@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace platform {
 
@@ -30,8 +32,14 @@ public:
     bool IsAvailable() const;
     // Opens the dialog with the title, starting in `startFolder`, and returns at once. False
     // (and the completion is never called) without a dialog program, while an earlier
-    // dialog is still open, or when the program cannot be started.
-    bool Start(const std::string& title, const std::string& startFolder, Completion completion);
+    // dialog is still open, or when the program cannot be started. With `parentWindow` (the
+    // display server's id of the window asking, 0: none) the dialog is modal to that window
+    // and stays above it.
+    bool Start(const std::string& title, const std::string& startFolder, Completion completion,
+               uint64_t parentWindow = 0);
+    // The dialog's command line (argv) for these values.
+    std::vector<std::string> Arguments(const std::string& title, const std::string& startFolder,
+                                       uint64_t parentWindow) const;
     // True from a successful Start until its completion has returned.
     bool IsOpen() const;
 

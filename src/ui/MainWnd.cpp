@@ -179,7 +179,8 @@ void CMainWnd::HandlePendingEvents()
         std::optional<Install::InstallEventRecord> event = m_events->Pop();
         if (!event) break;
         if (event->code == kFolderChosenEvent) {
-            OnFolderChosen(event->text);
+            m_system.EnableWindow(m_hWnd, true);
+            if (event->value != 0) OnFolderChosen(event->text);
             continue;
         }
         if (event->code == Install::NET_CODE_CHECKED) {
@@ -358,9 +359,15 @@ bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut,
 void CMainWnd::BrowseForFolder()
 {
     const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_driver.DefaultDirectory();
-    m_services.BrowseFolder(start, [post = EventPoster()](std::optional<std::wstring> folder) {
-        if (folder) post(kFolderChosenEvent, 0, folder->c_str());
-    });
+    // A cancelled dialog answers too (an empty text): the window takes input again either way.
+    const bool opened = m_services.BrowseFolder(
+        start,
+        [post = EventPoster()](std::optional<std::wstring> folder) {
+            post(kFolderChosenEvent, folder ? 1 : 0, folder ? folder->c_str() : L"");
+        },
+        m_system.NativeId(m_hWnd));
+    // The dialog is modal: no back, install or close behind it until it ends.
+    if (opened) m_system.EnableWindow(m_hWnd, false);
 }
 
 void CMainWnd::OnFolderChosen(const std::wstring& folder)
@@ -522,7 +529,10 @@ void CMainWnd::OnTreatyLinkClick(SkinUI::NotifyMsg&)
 
 void CMainWnd::OnArrowClick(SkinUI::NotifyMsg&)
 {
-    if (m_winCtn) m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
+    if (!m_winCtn) return;
+    // A running timer starts its interval again (the manager keeps a running one as it is).
+    m_pm.KillTimer(m_winCtn, kArrowTimer);
+    m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
 }
 
 void CMainWnd::OnChangeDirClick(SkinUI::NotifyMsg&)

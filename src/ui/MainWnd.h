@@ -58,10 +58,12 @@ public:
     // Runs a box over the window and answers as CMessageBoxWnd does; the real box by default.
     virtual int ShowMessageBox(platform::WindowSystem& system, platform::WindowHandle owner, const std::wstring& markup,
                                std::optional<std::wstring_view> text, std::optional<std::wstring_view> caption);
-    // Opens the folder dialog starting in startFolder and returns at once; false when no
-    // dialog can be shown. The completion runs on any thread, once, with the chosen folder.
+    // Opens the folder dialog starting in startFolder, modal to the window whose display
+    // server id is parentWindow, and returns at once; false when no dialog can be shown. The
+    // completion runs on any thread, once, with the chosen folder (nothing when cancelled).
     virtual bool BrowseFolder(const std::wstring& startFolder,
-                              std::function<void(std::optional<std::wstring> folder)> completion) = 0;
+                              std::function<void(std::optional<std::wstring> folder)> completion,
+                              uint64_t parentWindow) = 0;
     // An address in the browser, never through a shell and never waiting for it.
     virtual void OpenUrl(const std::wstring& url) = 0;
     virtual bool FileExists(const std::wstring& path) = 0;

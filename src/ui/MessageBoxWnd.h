@@ -4,6 +4,7 @@
 // without a click, and 2 for any other click.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/SkinFrame.h"
@@ -32,12 +33,27 @@ public:
             std::optional<std::wstring_view> caption);
     int GetResult() const { return m_result; }
 
+    // Escape is the box's cancel answer and closes it; Return presses the focused button,
+    // which is the default one ("cancelBtn", the answer that loses nothing) until the user
+    // moves the focus.
+    intptr_t MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam, bool& handled) override;
+
 protected:
     void OnSkinAttached() override;
     void OnClick(SkinUI::NotifyMsg& msg) override;
+    bool OnDefaultKey(int key) override;
+    // Alt+F4 and the window manager's close end the box without a click (its cancel answer).
+    LResult OnSysCommand(uint32_t message, WParam wParam, LParam lParam, bool& handled) override;
+    // The box cannot be shown: the error is, and the box answers as if closed.
+    void OnSkinLoadFailed() override;
 
 private:
+    // The title the window manager shows: the caption given, else the skin's first text
+    // (its caption band).
+    std::wstring TitleFromCaption(std::optional<std::wstring_view> caption) const;
+
     int m_result = kCancel;
+    bool m_skinFailed = false;
     SkinUI::CControlUI* m_okButton = nullptr;
     SkinUI::CControlUI* m_cancelButton = nullptr;
     SkinUI::CControlUI* m_textLabel = nullptr;

@@ -41,14 +41,16 @@ CWindowInstallation::CWindowInstallation(InstallerConfig& config)
 CWindowInstallation::~CWindowInstallation() = default;
 
 bool CWindowInstallation::BrowseFolder(const std::wstring& startFolder,
-                                       std::function<void(std::optional<std::wstring> folder)> completion)
+                                       std::function<void(std::optional<std::wstring> folder)> completion,
+                                       uint64_t parentWindow)
 {
-    return m_folderBrowser.Start(Utils::WideToMultiByte(L"选择一个文件夹", Utils::CP_UTF8),
-                                 Utils::WideToMultiByte(startFolder, Utils::CP_UTF8),
-                                 [completion = std::move(completion)](std::optional<std::string> folder) {
-                                     if (!folder) return completion(std::nullopt);
-                                     completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));
-                                 });
+    return m_folderBrowser.Start(
+        Utils::WideToMultiByte(L"选择一个文件夹", Utils::CP_UTF8), Utils::WideToMultiByte(startFolder, Utils::CP_UTF8),
+        [completion = std::move(completion)](std::optional<std::string> folder) {
+            if (!folder) return completion(std::nullopt);
+            completion(Utils::MultiByteToWide(*folder, Utils::CP_UTF8));
+        },
+        parentWindow);
 }
 
 void CWindowInstallation::OpenUrl(const std::wstring& url)

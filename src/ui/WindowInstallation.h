@@ -24,7 +24,8 @@ public:
     const MainWndSettings& Settings() const override { return m_settings; }
     Install::InstallationDriver& Driver() override { return m_driver; }
     bool BrowseFolder(const std::wstring& startFolder,
-                      std::function<void(std::optional<std::wstring> folder)> completion) override;
+                      std::function<void(std::optional<std::wstring> folder)> completion,
+                      uint64_t parentWindow) override;
     void OpenUrl(const std::wstring& url) override;
     bool FileExists(const std::wstring& path) override;
     void LanguageApplied(int language) override;

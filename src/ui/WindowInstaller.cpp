@@ -56,11 +56,13 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
     {
         CMainWnd window(system, installation);
         window.SetQuitOnDestroy(true);
-        // A skin that cannot be read leaves no window and nothing to do.
+        // A skin that cannot be read leaves no window and nothing to do but say so.
         if (window.Create({}, config.ProductName, platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0)
                 .IsNull() ||
-            window.SkinFailed() || !window.GetManager().GetRoot())
-            return 0;
+            window.SkinFailed() || !window.GetManager().GetRoot()) {
+            SkinUI::WindowImplBase::ShowSkinLoadError(L"MainWnd.xml");
+            return 1;
+        }
         window.CenterWindow();
         window.ShowWindow(true, true);
         window.OnOpened();

@@ -1,5 +1,7 @@
 #include "uilib/ButtonUI.h"
 
+#include <algorithm>
+
 #include "platform/window/WindowSystem.h"
 #include "uilib/ImageDecoder.h"
 #include "uilib/ManagerUI.h"
@@ -75,6 +77,7 @@ void CButtonUI::HandleEvent(UIEvent& event)
     case UIEVENT_MOUSEENTER:
         if (inside && IsEnabled() && !(m_uButtonState & UISTATE_HOT)) {
             SetButtonState(m_uButtonState | UISTATE_HOT);
+            StartFade(true);
             SendNotify(L"mouseenter", event.wParam, event.lParam);
         }
         break;
@@ -87,15 +90,56 @@ void CButtonUI::HandleEvent(UIEvent& event)
         if (m_pManager) m_pManager->UnwatchMouseLeave(this);
         if (IsEnabled() && (m_uButtonState & UISTATE_HOT)) {
             SetButtonState(m_uButtonState & ~UISTATE_HOT);
+            StartFade(false);
             SendNotify(L"mouseleave", event.wParam, event.lParam);
         }
         break;
     case UIEVENT_SETCURSOR:
         if (m_pManager && m_pManager->GetSystem()) m_pManager->GetSystem()->SetCursor(platform::CursorShape::Hand);
         return;
+    case UIEVENT_TIMER:
+        if (event.wParam == kFadeTimerKey) {
+            StepFade();
+            return;
+        }
+        break;
     default: break;
     }
     CLabelUI::HandleEvent(event);
+}
+
+void CButtonUI::StartFade(bool toHot)
+{
+    if (m_uFadeDelta == 0 || m_diHot.sDrawString.empty() || !m_pManager) return;
+    if (!m_bFading) m_uFadeAlpha = toHot ? 0 : 255;
+    m_bFading = true;
+    m_bFadingToHot = toHot;
+    m_pManager->KillTimer(this, kFadeTimerKey);
+    m_pManager->SetTimer(this, kFadeTimerKey, kFadeTimerMs);
+    Invalidate();
+}
+
+void CButtonUI::StepFade()
+{
+    const int step = m_bFadingToHot ? m_uFadeDelta : -static_cast<int>(m_uFadeDelta);
+    m_uFadeAlpha = static_cast<uint8_t>(std::clamp(static_cast<int>(m_uFadeAlpha) + step, 0, 255));
+    if (m_uFadeAlpha == (m_bFadingToHot ? 255 : 0)) {
+        m_bFading = false;
+        m_uFadeAlpha = 255;
+        if (m_pManager) m_pManager->KillTimer(this, kFadeTimerKey);
+    }
+    Invalidate();
+}
+
+bool CButtonUI::DrawHotFaded(Canvas& dc)
+{
+    // The normal image under the hot one, which shows as far as the fade has come.
+    DrawIfSet(dc, m_diNormal);
+    const uint8_t saved = m_diHot.uFade;
+    m_diHot.uFade = static_cast<uint8_t>(saved * m_uFadeAlpha / 255);
+    const bool drawn = DrawIfSet(dc, m_diHot);
+    m_diHot.uFade = saved;
+    return drawn;
 }
 
 void CButtonUI::SetButtonState(unsigned state)
@@ -198,10 +242,13 @@ void CButtonUI::PaintStateImage(Canvas& dc)
         foreDrawn = DrawIfSet(dc, m_diPushedFore);
     } else if (m_uButtonState & UISTATE_HOT) {
         if (m_dwHotBkColor != 0) FillColor(dc, m_rcPaint, m_dwHotBkColor);
-        if (!DrawIfSet(dc, m_diHot)) DrawIfSet(dc, m_diNormal);
+        if (m_bFading) DrawHotFaded(dc);
+        else if (!DrawIfSet(dc, m_diHot)) DrawIfSet(dc, m_diNormal);
         foreDrawn = DrawIfSet(dc, m_diHotFore);
     } else if (m_uButtonState & UISTATE_FOCUSED) {
         if (!DrawIfSet(dc, m_diFocused)) DrawIfSet(dc, m_diNormal);
+    } else if (m_bFading) {
+        DrawHotFaded(dc);
     } else {
         DrawIfSet(dc, m_diNormal);
     }

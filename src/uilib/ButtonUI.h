@@ -26,6 +26,7 @@ public:
     bool Activate() override;
     void SetEnabled(bool enabled = true) override;
     void HandleEvent(UIEvent& event) override;
+    bool HasFocusMark() const override { return true; }
 
     unsigned GetButtonState() const { return m_uButtonState; }
     void SetButtonState(unsigned state);
@@ -94,6 +95,13 @@ public:
     void PaintText(Canvas& dc) override;
 
 protected:
+    // The cross-fade between the normal and hot images that "fadedelta" asks for: the hot
+    // image's opacity moves by the delta every 30 ms towards the state the button is in.
+    static constexpr unsigned kFadeTimerKey = 11;
+    static constexpr uint32_t kFadeTimerMs = 30;
+    void StartFade(bool toHot);
+    void StepFade();
+    bool DrawHotFaded(Canvas& dc);
     void RefreshStateBits();
     bool DrawIfSet(Canvas& dc, TDrawInfo& info);
 
@@ -106,6 +114,8 @@ protected:
     ARGB m_dwFocusedTextColor = 0;
     uint8_t m_uFadeAlpha = 255;
     uint8_t m_uFadeDelta = 0;
+    bool m_bFading = false;
+    bool m_bFadingToHot = false;
     TDrawInfo m_diNormal;
     TDrawInfo m_diHot;
     TDrawInfo m_diHotFore;

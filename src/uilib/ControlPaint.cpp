@@ -1,5 +1,6 @@
 #include "uilib/ControlUI.h"
 
+#include "uilib/ManagerUI.h"
 #include "uilib/Render.h"
 
 // The paint sequence of every control: background colour, background image, state image,
@@ -14,6 +15,8 @@ bool CControlUI::Paint(Canvas& dc, const RECT& paintRect, CControlUI* stopContro
     for (auto& callback : OnPaint)
         if (!callback(this)) return true;
     if (!PaintLayers(dc, m_rcPaint, stopControl)) return false;
+    if (HasFocusMark() && m_pManager && m_pManager->IsFocusVisible() && m_pManager->GetFocus() == this)
+        PaintFocusMark(dc);
     if (m_pCover && m_pCover->IsVisible()) m_pCover->Paint(dc, m_rcPaint, nullptr);
     return true;
 }
@@ -80,6 +83,19 @@ void CControlUI::PaintBorder(Canvas& dc)
     if (b.bottom > 0)
         StrokeLine(dc, RECT{r.left, r.bottom - b.bottom, r.right, r.bottom - b.bottom}, b.bottom, colour,
                    m_nBorderStyle);
+}
+
+void CControlUI::PaintFocusMark(Canvas& dc)
+{
+    // Two rings, dark outside and white inside: one of them stands out on any skin colour,
+    // the light dialogs and the brand-blue main window alike.
+    constexpr ARGB kOuter = 0xFF1D4ED8;
+    constexpr ARGB kInner = 0xFFFFFFFF;
+    const RECT& r = m_rcItem;
+    if (r.Width() < 6 || r.Height() < 6) return;
+    StrokeRoundRect(dc, RECT{r.left, r.top, r.right, r.bottom}, 1, 6, 6, kOuter, platform::PenStyle::Solid);
+    StrokeRoundRect(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 1, 5, 5, kInner,
+                    platform::PenStyle::Solid);
 }
 
 void CControlUI::PaintOverlay(Canvas&)

@@ -156,6 +156,10 @@ public:
 
     virtual bool Paint(Canvas& dc, const RECT& paintRect, CControlUI* stopControl);
     virtual bool PaintLayers(Canvas& dc, const RECT& paintRect, CControlUI* stopControl);
+    // Controls that act on a key (buttons, check boxes, options, links) show a mark while
+    // they hold the keyboard focus.
+    virtual bool HasFocusMark() const { return false; }
+    void PaintFocusMark(Canvas& dc);
     virtual void PaintBkColor(Canvas& dc);
     virtual void PaintBkImage(Canvas& dc);
     virtual void PaintStateImage(Canvas&) {}

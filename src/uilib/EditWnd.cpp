@@ -135,10 +135,22 @@ bool CEditWnd::OnChar(wchar_t ch)
     return true;
 }
 
+int CEditWnd::AlignmentOffset(const std::wstring& shown, const TextMeasure& measure) const
+{
+    // A text that fits sits where the edit's alignment puts it; a longer one scrolls from the left.
+    const unsigned style = m_owner.GetTextStyle();
+    if (!(style & (DT_CENTER | DT_RIGHT))) return 0;
+    const int spare = GetPos().Width() - measure(shown) - 1; // the caret's column stays inside
+    if (spare <= 0) return 0;
+    return (style & DT_RIGHT) ? spare : spare / 2;
+}
+
 size_t CEditWnd::PositionAt(POINT pt)
 {
     const RECT rc = GetPos();
-    return m_editor.PositionAtX(pt.x - rc.left + m_editor.ScrollOffset(), Measure());
+    const TextMeasure measure = Measure();
+    const int offset = AlignmentOffset(m_editor.DisplayText(), measure);
+    return m_editor.PositionAtX(pt.x - rc.left - offset + m_editor.ScrollOffset(), measure);
 }
 
 void CEditWnd::OnButtonDown(POINT pt, bool extend, bool doubleClick)
@@ -170,10 +182,10 @@ void CEditWnd::Paint(Canvas& dc)
     const ARGB background = m_owner.GetNativeBkColor();
     dc.FillRect(rc, background ? background : 0xFFFFFFFF);
     const TextMeasure measure = Measure();
-    const int scroll = m_editor.ScrollOffset();
+    std::wstring shown = m_editor.DisplayText();
+    const int scroll = m_editor.ScrollOffset() - AlignmentOffset(shown + m_composition, measure);
     const auto xOf = [&](size_t position) { return rc.left - scroll + m_editor.PositionX(position, measure); };
 
-    std::wstring shown = m_editor.DisplayText();
     const size_t caret = m_editor.Caret();
     if (m_editor.HasSelection())
         dc.FillRect(RECT{xOf(m_editor.SelectionStart()), rc.top, xOf(m_editor.SelectionEnd()), rc.bottom},

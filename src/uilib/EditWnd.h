@@ -53,6 +53,8 @@ public:
 private:
     platform::TextMeasure Measure() const;
     size_t PositionAt(POINT pt);
+    // How far right of the left edge a text that fits starts: centre and right alignment.
+    int AlignmentOffset(const std::wstring& shown, const platform::TextMeasure& measure) const;
     // After an edit: the box takes the text and tells "textchanged".
     void AfterChange(bool textChanged);
     void ShowCaret();

@@ -114,9 +114,12 @@ SIZE CLabelUI::MeasureSize(SIZE available)
     if (m_cxyFixed.cx > 0 && m_cxyFixed.cy > 0) return m_cxyFixed;
     const bool singleLine = (m_uTextStyle & DT_SINGLELINE) != 0;
     if (!singleLine && !(available == m_szAvailableLast)) m_bNeedMeasure = true;
+    // The strings behind the text's tokens changed with the language.
+    if (m_uMeasuredLanguage != LanguageGeneration()) m_bNeedMeasure = true;
     if (!m_bNeedMeasure) return m_cxyMeasured;
 
     m_bNeedMeasure = false;
+    m_uMeasuredLanguage = LanguageGeneration();
     m_szAvailableLast = available;
     const RECT& pad = m_rcTextPadding;
     const std::wstring text = DisplayText();

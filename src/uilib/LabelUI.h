@@ -60,6 +60,7 @@ protected:
     SIZE m_szAvailableLast{-1, -1};
     SIZE m_cxyMeasured;
     bool m_bNeedMeasure = true;
+    unsigned m_uMeasuredLanguage = 0;
     // Text-effect settings (glow, gradient, stroke, shadow): kept, not drawn.
     std::map<std::wstring, std::wstring, std::less<>> m_textEffects;
 };

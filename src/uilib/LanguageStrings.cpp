@@ -11,11 +11,23 @@ std::map<std::wstring, std::wstring, std::less<>>& Table()
     return table;
 }
 
+unsigned& Generation()
+{
+    static unsigned generation = 0;
+    return generation;
+}
+
 } // namespace
+
+unsigned LanguageGeneration()
+{
+    return Generation();
+}
 
 void AddLanguageString(int id, std::wstring_view text)
 {
     Table()[std::to_wstring(id)] = text;
+    ++Generation();
 }
 
 const std::wstring* FindLanguageString(std::wstring_view id)
@@ -27,6 +39,7 @@ const std::wstring* FindLanguageString(std::wstring_view id)
 void ClearLanguageStrings()
 {
     Table().clear();
+    ++Generation();
 }
 
 std::wstring SubstituteLanguageTokens(std::wstring_view text)

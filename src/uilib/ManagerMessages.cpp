@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ManagerUI.h"
+#include "uilib/ToolTipWnd.h"
 
 namespace SkinUI {
 
@@ -17,7 +18,7 @@ using namespace platform;
 namespace {
 
 // Hover is reported after the mouse rests this long over the window.
-constexpr uint32_t kMouseHoverMs = 1000;
+constexpr uint32_t kMouseHoverMs = 500;
 // The layered-window repaint tick; no installer skin is layered, so it is only kept clear of.
 constexpr uintptr_t kLayeredUpdateTimerId = 0x2000;
 
@@ -38,13 +39,30 @@ private:
     int& depth_;
 };
 
-struct TabSearch {
-    CControlUI* focus = nullptr; // the control to move away from
-    bool forward = true;
-    bool passedFocus = false;    // forward: the focused control has been seen
-    CControlUI* first = nullptr; // forward: the wrap-around candidate
-    CControlUI* last = nullptr;  // backward: the latest candidate before the focus
-};
+// Reading order: rows from top to bottom, left to right in a row. A control joins the row
+// of the one above it when it starts above that one's middle (a button padded a few pixels
+// lower still sits in its row).
+void SortInReadingOrder(std::vector<CControlUI*>& controls)
+{
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](CControlUI* a, CControlUI* b) { return a->GetPos().top < b->GetPos().top; });
+    std::vector<std::vector<CControlUI*>> rows;
+    int rowMiddle = 0;
+    for (CControlUI* control : controls) {
+        const RECT& rc = control->GetPos();
+        if (rows.empty() || rc.top >= rowMiddle) {
+            rows.emplace_back();
+            rowMiddle = (rc.top + rc.bottom) / 2;
+        }
+        rows.back().push_back(control);
+    }
+    controls.clear();
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](CControlUI* a, CControlUI* b) { return a->GetPos().left < b->GetPos().left; });
+        controls.insert(controls.end(), row.begin(), row.end());
+    }
+}
 
 } // namespace
 
@@ -203,18 +221,15 @@ void CManagerUI::OnTimer(uintptr_t nativeId, LParam lParam)
 
 CControlUI* CManagerUI::FindTabStop(CControlUI* control, void* data)
 {
-    auto* search = static_cast<TabSearch*>(data);
-    if (control == search->focus) {
-        search->passedFocus = true;
-        return search->forward ? nullptr : search->last; // backward: the one just before
-    }
-    if (!(control->GetBehaviourFlags() & UIFLAG_TABSTOP)) return nullptr;
-    if (search->forward) {
-        if (!search->first) search->first = control;
-        return search->passedFocus ? control : nullptr;
-    }
-    search->last = control;
+    if (control->GetBehaviourFlags() & UIFLAG_TABSTOP) static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
     return nullptr;
+}
+
+void CManagerUI::SetFocusVisible(bool visible)
+{
+    if (m_bFocusVisible == visible) return;
+    m_bFocusVisible = visible;
+    if (m_pFocus) m_pFocus->Invalidate();
 }
 
 void CManagerUI::RequestTabFocus(CControlUI* control)
@@ -234,14 +249,15 @@ bool CManagerUI::MoveTabFocus(bool forward)
         return true;
     }
     m_bFocusNeeded = false;
-    TabSearch search;
-    search.focus = m_pFocus;
-    search.forward = forward;
-    search.passedFocus = m_pFocus == nullptr;
-    CControlUI* found =
-        m_pRoot->FindControl(&CManagerUI::FindTabStop, &search, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
-    if (!found) found = forward ? search.first : search.last; // wrap around
-    if (!found) return false;
+    std::vector<CControlUI*> stops;
+    m_pRoot->FindControl(&CManagerUI::FindTabStop, &stops, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
+    if (stops.empty()) return false;
+    SortInReadingOrder(stops);
+    const auto at = std::find(stops.begin(), stops.end(), m_pFocus);
+    CControlUI* found = nullptr;
+    if (at == stops.end()) found = forward ? stops.front() : stops.back();
+    else if (forward) found = std::next(at) == stops.end() ? stops.front() : *std::next(at); // wraps around
+    else found = at == stops.begin() ? stops.back() : *std::prev(at);
     SetFocus(found, true);
     return true;
 }
@@ -291,6 +307,7 @@ bool CManagerUI::PreMessageHandler(uint32_t message, WParam wParam, LParam lPara
             if (m_pFocus && m_pFocus->IsVisible() && m_pFocus->IsEnabled() &&
                 m_pFocus->GetInterface(L"RichEdit") != nullptr)
                 return false;
+            SetFocusVisible(true);
             MoveTabFocus(!(GetSystem() && GetSystem()->IsKeyDown(VK_SHIFT)));
             return true;
         }
@@ -336,6 +353,7 @@ void CManagerUI::OnMouseMove(POINT pt, WParam wParam, LParam lParam)
     CControlUI* control = FindControl(pt);
     if (control && control->GetManager() != this) return;
     if (!m_bMouseCapture && control != m_pEventHover) {
+        HideToolTip();
         for (CControlUI* watcher : std::vector(m_aNeedMouseLeave)) {
             if (std::find(m_aNeedMouseLeave.begin(), m_aNeedMouseLeave.end(), watcher) == m_aNeedMouseLeave.end())
                 continue;
@@ -359,8 +377,24 @@ void CManagerUI::OnMouseMove(POINT pt, WParam wParam, LParam lParam)
     }
 }
 
+void CManagerUI::ShowToolTip(CControlUI* control)
+{
+    const std::wstring text = control ? control->GetToolTip() : std::wstring();
+    WindowSystem* system = GetSystem();
+    if (text.empty() || !system || m_bMouseCapture || !system->IsEnabled(GetHandle())) return;
+    if (!m_toolTip) m_toolTip = std::make_unique<CToolTipWnd>(*this);
+    const Point pointer = system->GetCursorPos();
+    m_toolTip->Show(text, POINT{pointer.x, pointer.y});
+}
+
+void CManagerUI::HideToolTip()
+{
+    if (m_toolTip) m_toolTip->Hide();
+}
+
 void CManagerUI::DropPointer()
 {
+    HideToolTip();
     m_ptLastMousePos = POINT{-1, -1};
     if (CControlUI* pressed = std::exchange(m_pEventClick, nullptr)) {
         // Released away from every control: the press ends without a click.
@@ -382,6 +416,8 @@ void CManagerUI::OnButtonDown(int kind, POINT pt, WParam wParam, LParam lParam)
 {
     if (!m_bNoActivate && GetSystem() && GetSystem()->GetFocus() != GetHandle()) GetSystem()->SetFocus(GetHandle());
     m_ptLastMousePos = pt;
+    HideToolTip();
+    SetFocusVisible(false);
     CControlUI* control = OwnControlAt(pt);
     if (!control) return;
     m_pEventClick = control;
@@ -469,8 +505,10 @@ bool CManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lParam, 
             UIEvent event = MakeEvent(UIEVENT_MOUSEHOVER, m_pEventHover, wParam, lParam);
             m_pEventHover->DispatchEvent(event);
         }
+        ShowToolTip(m_pEventHover);
         return true;
     case WM_MOUSELEAVE:
+        HideToolTip();
         m_bMouseTracking = false;
         if (!m_bMouseCapture) OnMouseMove(POINT{-1, -1}, 0, MakeLParam(-1, -1));
         return true;
@@ -499,6 +537,8 @@ bool CManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lParam, 
         return true;
     }
     case WM_KEYDOWN:
+        HideToolTip();
+        SetFocusVisible(true);
         if (m_pFocus) {
             m_pEventKey = m_pFocus;
             UIEvent event = MakeEvent(UIEVENT_KEYDOWN, m_pFocus, wParam, lParam);

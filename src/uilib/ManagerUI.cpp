@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ControlUI.h"
+#include "uilib/LanguageStrings.h"
+#include "uilib/ToolTipWnd.h"
 #include "uilib/ValueParsers.h"
 
 namespace SkinUI {
@@ -15,6 +17,7 @@ CManagerUI::CManagerUI() = default;
 CManagerUI::~CManagerUI()
 {
     std::erase(Managers(), this);
+    m_toolTip.reset(); // while the window it belongs to is still known
     KillAllTimers();
     m_nHandlingDepth = 0;
     ProcessDeferredCleanup();
@@ -201,6 +204,10 @@ void CManagerUI::LayoutIfNeeded()
     m_bUpdateNeeded = false;
     const RECT client = GetClientRect();
     if (!client.IsEmpty()) {
+        if (m_uLaidOutLanguage != LanguageGeneration()) {
+            m_uLaidOutLanguage = LanguageGeneration();
+            m_pRoot->RequestLayout();
+        }
         if (m_pRoot->IsUpdateNeeded()) {
             m_pRoot->SetPos(client, true);
         } else {
@@ -272,6 +279,9 @@ void CManagerUI::SetFocus(CControlUI* control, bool focusWindow)
         DispatchNotification(old, L"killfocus");
     }
     if (control && control->GetManager() == this && control->IsVisible() && control->IsEnabled()) {
+        // A focus given on purpose outlives a tab move still waiting for its layout (a page
+        // switch asks for one, and it would move the focus on from this control).
+        m_bFocusNeeded = false;
         m_pFocus = control;
         UIEvent event;
         event.Type = UIEVENT_SETFOCUS;

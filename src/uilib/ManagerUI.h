@@ -22,6 +22,8 @@
 
 namespace SkinUI {
 
+class CToolTipWnd;
+
 class CManagerUI {
 public:
     CManagerUI();
@@ -82,6 +84,10 @@ public:
     bool MoveTabFocus(bool forward = true);
     // Focuses the control again once the pending layout has placed it.
     void RequestTabFocus(CControlUI* control);
+    // The focus mark shows where the keyboard acts: it appears with keyboard use and goes
+    // with a click.
+    bool IsFocusVisible() const { return m_bFocusVisible; }
+    void SetFocusVisible(bool visible);
     void AddNotifier(INotifyUI* notifier);
     void RemoveNotifier(INotifyUI* notifier);
     // Synchronous: to the sender's callbacks and every notifier now. Asynchronous: queued and
@@ -91,6 +97,9 @@ public:
                               bool async = false, bool allowRepeat = true);
     void SetUsesVirtualWindows(bool used) { m_bUsedVirtualWnd = used; }
     POINT GetMousePos() const { return m_ptLastMousePos; }
+    // The tooltip of the hovered control, shown after the pointer rests on it; null until
+    // the first one was shown.
+    const CToolTipWnd* GetToolTip() const { return m_toolTip.get(); }
 
     // Message filters: pre-message filters run from the loop (TranslateMessage), message
     // filters from MessageHandler; the first that sets handled ends the message's way.
@@ -194,6 +203,8 @@ private:
     // Hover from where the display server says the pointer is now.
     void FollowPointer();
     void OnPaintMessage();
+    void ShowToolTip(CControlUI* control);
+    void HideToolTip();
     void OnTimer(uintptr_t nativeId, platform::LParam lParam);
     void DrainAsyncNotifications();
     void PostAsyncWake();
@@ -208,6 +219,7 @@ private:
     IWindowHost* m_pWindow = nullptr;
     IControlTreeObserver* m_pTreeObserver = nullptr;
     std::unique_ptr<IWindowHost> m_ownedWindow;
+    std::unique_ptr<CToolTipWnd> m_toolTip;
     ControlPtr m_pRoot;
     CControlUI* m_pFocus = nullptr;
     CControlUI* m_pEventHover = nullptr;
@@ -223,6 +235,11 @@ private:
     int m_nHandlingDepth = 0;
     uintptr_t m_uTimerID = 4096;
     bool m_bFirstLayout = true;
+    // The language the tree was last laid out in: a change lays out the whole tree, since any
+    // text-sized control may have changed size.
+    unsigned m_uLaidOutLanguage = 0;
+    // Whether the focused control shows its focus mark: after keyboard use, not after a click.
+    bool m_bFocusVisible = false;
     bool m_bUpdateNeeded = false;
     bool m_bUsedVirtualWnd = false;
     bool m_bInPaint = false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/ProcessInfo.h"
+#include "platform/window/ErrorBox.h"
 #include "platform/window/WindowSystem.h"
 #include "uilib/ModuleResources.h"
 #include "uilib/SkinResources.h"
@@ -63,10 +64,17 @@ intptr_t WindowImplBase::MessageHandler(uint32_t message, uintptr_t wParam, intp
     return 0;
 }
 
+void WindowImplBase::ShowSkinLoadError(std::wstring_view markupName)
+{
+    static constexpr std::wstring_view kText = L"加载资源文件失败";
+    LOG_LINE(L"SkinUI: %s (%s)", std::wstring(kText), std::wstring(markupName));
+    if (!ShowErrorBox(L"SkinUI", kText))
+        std::fprintf(stderr, "SkinUI: %s\n", Utils::WideToMultiByte(kText, Utils::CP_UTF8).c_str());
+}
+
 void WindowImplBase::OnSkinLoadFailed()
 {
-    LOG_LINE(L"SkinUI: 加载资源文件失败 (%s)", GetSkinMarkupName());
-    std::fprintf(stderr, "SkinUI: %s\n", Utils::WideToMultiByte(L"加载资源文件失败", Utils::CP_UTF8).c_str());
+    ShowSkinLoadError(GetSkinMarkupName());
     std::exit(1);
 }
 
@@ -155,6 +163,13 @@ LResult WindowImplBase::OnCreate(uint32_t, WParam, LParam, bool& handled)
     // The frame cannot ask for its limits later, so the skin's are handed over now.
     SIZE minimum = m_pm.GetMinInfo();
     SIZE maximum = m_pm.GetMaxInfo();
+    // A skin without resize borders or limits is a fixed window: the window manager is told
+    // so (minimum = maximum), and offers neither resizing nor maximising.
+    const RECT sizeBox = m_pm.GetSizeBox();
+    const SIZE initial = m_pm.GetInitSize();
+    const bool fixed = sizeBox.left <= 0 && sizeBox.top <= 0 && sizeBox.right <= 0 && sizeBox.bottom <= 0 &&
+                       minimum.cx <= 0 && minimum.cy <= 0 && maximum.cx <= 0 && maximum.cy <= 0;
+    if (fixed && initial.cx > 0 && initial.cy > 0) minimum = maximum = initial;
     m_system.SetSizeLimits(m_hWnd, Size{std::max(0, minimum.cx), std::max(0, minimum.cy)},
                            Size{std::max(0, maximum.cx), std::max(0, maximum.cy)});
     const SIZE corner = m_pm.GetRoundCorner();
@@ -203,9 +218,13 @@ LResult WindowImplBase::OnSize(uint32_t, WParam wParam, LParam, bool& handled)
 LResult WindowImplBase::OnSysCommand(uint32_t message, WParam wParam, LParam lParam, bool& handled)
 {
     handled = true;
-    if (wParam == SC_CLOSE) {
-        // Closing always goes through OnClose, where a window may refuse it.
-        SendMessage(WM_CLOSE, 0, 0);
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        // Alt+F4 and the window manager's close are the skin's close button when it shows
+        // one (with whatever question the window asks there); else closing goes through
+        // OnClose, where a window may refuse it.
+        CControlUI* closeButton = m_pm.FindControl(L"closebtn");
+        if (closeButton && closeButton->IsVisible() && closeButton->IsEnabled()) closeButton->Activate();
+        else SendMessage(WM_CLOSE, 0, 0);
         return 0;
     }
     const bool wasMaximized = m_system.IsMaximized(m_hWnd);

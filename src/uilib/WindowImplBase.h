@@ -62,9 +62,16 @@ protected:
     virtual std::wstring GetSkinArchiveName() const { return {}; }
     virtual int GetSkinResourceId() const { return 0; }
     // No tree came out of the skin: the error is shown and the process ends with code 1,
-    // since a window without its skin cannot be used.
+    // since a window without its skin cannot be used. A window that can end without its
+    // skin (a box inside a running program) shows the error and answers on its own.
     virtual void OnSkinLoadFailed();
 
+public:
+    // "加载资源文件失败" in a box of the display server captioned "SkinUI" (or on standard
+    // error where no box can be shown), logged with the markup's name.
+    static void ShowSkinLoadError(std::wstring_view markupName);
+
+protected:
     // Message handlers; setting handled = false passes the message on to the manager.
     using LResult = platform::LResult;
     using WParam = platform::WParam;

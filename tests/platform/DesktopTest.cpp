@@ -85,6 +85,15 @@ TEST_F(DesktopTest, TheDialogsAnswerArrivesOnAWorkerThread)
     EXPECT_EQ(ReadWhenWritten(args), "--file-selection\n--directory\n--title=选择一个文件夹\n--filename=/opt/start/\n");
 }
 
+TEST_F(DesktopTest, TheDialogIsModalToTheWindowItIsGiven)
+{
+    const FolderBrowser browser("/usr/bin/zenity");
+    EXPECT_EQ(browser.Arguments("t", "/a", 0x2A00007),
+              (std::vector<std::string>{"/usr/bin/zenity", "--file-selection", "--directory", "--title=t",
+                                        "--filename=/a/", "--modal", "--attach=44040199"}));
+    EXPECT_EQ(browser.Arguments("t", "", 0).size(), 4u); // no window: neither modal nor attached
+}
+
 TEST_F(DesktopTest, CancelOrAnUnusableAnswerGivesNoFolder)
 {
     struct Case {

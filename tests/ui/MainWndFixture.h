@@ -40,7 +40,8 @@ struct StandIn : MainWndSettings {
     bool installAnew = false;
     bool checkNetworkFirst = false;
     std::function<uint32_t()> checkNetwork;
-    std::function<bool(const std::wstring&, std::function<void(std::optional<std::wstring>)>)> browseFolder;
+    std::function<bool(const std::wstring&, std::function<void(std::optional<std::wstring>)>, uint64_t parentWindow)>
+        browseFolder;
     std::function<void(int)> languageApplied;
     std::function<uint64_t()> nowMs;
 };
@@ -93,9 +94,10 @@ protected:
         if (!answers.empty()) answers.pop_front();
         return answer;
     }
-    bool BrowseFolder(const std::wstring& start, std::function<void(std::optional<std::wstring>)> done) override
+    bool BrowseFolder(const std::wstring& start, std::function<void(std::optional<std::wstring>)> done,
+                      uint64_t parentWindow) override
     {
-        return services.browseFolder && services.browseFolder(start, std::move(done));
+        return services.browseFolder && services.browseFolder(start, std::move(done), parentWindow);
     }
     void OpenUrl(const std::wstring& url) override { opened.push_back(url); }
     bool FileExists(const std::wstring& path) override { return existingFiles.count(path) != 0; }

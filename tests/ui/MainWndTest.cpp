@@ -378,7 +378,7 @@ TEST_F(MainWndTest, TheNetworkIsProbedOnAWorkerBeforeAnInstallationWhenConfigure
 TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
 {
     std::optional<std::wstring> answer;
-    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done, uint64_t) {
         std::thread([done, answer] { done(answer); }).join();
         return true;
     };
@@ -406,7 +406,7 @@ TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
 TEST_F(MainWndTest, AnswersOfWorkersThatFindTheWindowGoneAreReleasedWithIt)
 {
     std::function<void(std::optional<std::wstring>)> chosen;
-    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done, uint64_t) {
         chosen = std::move(done);
         return true;
     };

@@ -2,6 +2,7 @@
 // the skin archive the program carries, answered by clicks made up as a person's would be.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,16 +116,86 @@ TEST_F(MessageBoxTest, ABoxEndedWithoutAClickAnswersCancel)
     }
 }
 
-TEST_F(MessageBoxTest, EscapeAndReturnLeaveTheBoxOpen)
+TEST_F(MessageBoxTest, EscapeIsTheCancelAnswerAndReturnPressesTheButtonThatLosesNothing)
 {
-    // Had either key closed the box, it would be gone (answering 1) before the click arrives.
+    struct Case {
+        const wchar_t* markup;
+        int key;
+        int expected;
+    };
+    // "否" in the exit tip and "稍后再试" in the network tip are their cancel buttons.
+    const Case cases[] = {
+        {L"exitTipWnd.xml", platform::VK_ESCAPE, CMessageBoxWnd::kCancel},
+        {L"exitTipWnd.xml", platform::VK_RETURN, CMessageBoxWnd::kCancel},
+        {L"NetworkTipWnd.xml", platform::VK_RETURN, CMessageBoxWnd::kCancel},
+        {L"MessageBox1Wnd.xml", platform::VK_ESCAPE, CMessageBoxWnd::kCancel},
+        {L"MessageBox1Wnd.xml", platform::VK_RETURN, CMessageBoxWnd::kCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::wcslen(c.markup)) + " key " + std::to_string(c.key));
+        CMessageBoxWnd box(System(), SkinDescriptor::ForMarkup(c.markup));
+        std::wstring focused;
+        const int result = RunBox(box, [&](CMessageBoxWnd& shown) {
+            SkinUI::CControlUI* focus = shown.GetManager().GetFocus();
+            focused = focus ? focus->GetName() : L"";
+            Input().KeyPress(shown.GetHWND(), c.key);
+        });
+        EXPECT_EQ(result, c.expected);
+        EXPECT_TRUE(box.GetHWND().IsNull());
+        if (std::wstring_view(c.markup) != L"MessageBox1Wnd.xml") {
+            EXPECT_EQ(focused, L"cancelBtn");
+        }
+    }
+}
+
+TEST_F(MessageBoxTest, ReturnPressesTheButtonTheUserTabbedTo)
+{
     CMessageBoxWnd box(System(), SkinDescriptor::ForMarkup(L"exitTipWnd.xml"));
     const int result = RunBox(box, [&](CMessageBoxWnd& shown) {
-        Input().KeyPress(shown.GetHWND(), platform::VK_ESCAPE);
+        // Reading order: the close button, "是", "否"; from "否" Tab wraps to the close button.
+        Input().KeyPress(shown.GetHWND(), platform::VK_TAB);
+        Input().KeyPress(shown.GetHWND(), platform::VK_TAB);
         Input().KeyPress(shown.GetHWND(), platform::VK_RETURN);
-        ClickOn(shown, L"okBtn");
     });
     EXPECT_EQ(result, CMessageBoxWnd::kOk);
+}
+
+TEST_F(MessageBoxTest, EachBoxIsTitledByItsCaption)
+{
+    struct Case {
+        const wchar_t* markup;
+        std::optional<std::wstring_view> caption;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {L"MessageBox1Wnd.xml", L"安装失败", L"安装失败"}, // the caption given
+        {L"MessageBox2Wnd.xml", std::nullopt, L"CAPTION"}, // the skin's caption label
+        {L"exitTipWnd.xml", std::nullopt, L"温馨提示"},    // the tip's caption band
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.markup, c.markup + std::wcslen(c.markup)));
+        CMessageBoxWnd box(System(), SkinDescriptor::ForMarkup(c.markup));
+        std::wstring title;
+        RunBox(
+            box,
+            [&](CMessageBoxWnd& shown) {
+                title = System().GetTitle(shown.GetHWND());
+                shown.Close(0);
+            },
+            std::nullopt, c.caption);
+        EXPECT_EQ(title, c.title);
+    }
+}
+
+TEST_F(MessageBoxTest, ABoxWhoseSkinFailsSaysSoAndAnswersCancelWithoutEndingTheProgram)
+{
+    testing::internal::CaptureStderr();
+    const int result = CMessageBoxWnd::ShowMessageBox(System(), owner->GetHWND(),
+                                                      SkinDescriptor::ForMarkup(L"NoSuchBox.xml"), L"text", L"caption");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, CMessageBoxWnd::kCancel);
+    EXPECT_NE(said.find("加载资源文件失败"), std::string::npos) << said;
+    EXPECT_TRUE(System().IsEnabled(owner->GetHWND()));
 }
 
 TEST_F(MessageBoxTest, TextAndCaptionReplaceThePlaceholdersOnlyWhenGiven)

@@ -74,6 +74,9 @@ public:
     // Rounds the window's outline where the display server can shape windows (X11 with the
     // shape extension); false elsewhere, where the window stays rectangular.
     bool SetRoundCorners(WindowHandle window, int ellipseWidth, int ellipseHeight);
+    // The display server's id of the window (an X11 window), for programs that place their
+    // own windows over it; 0 where there is none.
+    uint64_t NativeId(WindowHandle window) const;
     // The outline last given by SetRoundCorners, one span per row; empty for a window the
     // display server keeps rectangular.
     std::vector<RowSpan> GetWindowOutline(WindowHandle window) const;

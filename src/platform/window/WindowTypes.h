@@ -30,6 +30,7 @@ struct WindowCreateParams {
     bool visible = false;     // shown (and activated) once WM_CREATE succeeded
     bool resizable = true;    // the frame may be resized through the hit test
     bool toolWindow = false;  // kept off the task bar
+    bool tooltip = false;     // a tooltip: never activated, kept above its owner
     bool doubleClicks = true; // a second press in time arrives as WM_LBUTTONDBLCLK
     WindowProcedure procedure;
     LParam createParam = 0; // the lParam of WM_NCCREATE and WM_CREATE

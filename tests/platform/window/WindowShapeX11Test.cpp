@@ -19,6 +19,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 namespace platform {
@@ -77,14 +78,53 @@ TEST(WindowShapeX11, ARoundedWindowKeepsItsOutlineOnceShownAndPainted)
     ASSERT_TRUE(SDL_GetWindowWMInfo(NativeWindowAccess::SdlWindow(h.System(), window), &info));
     int count = 0;
     int ordering = 0;
-    XRectangle* rows = XShapeGetRectangles(info.info.x11.display, info.info.x11.window, ShapeBounding, &count, &ordering);
+    XRectangle* rows =
+        XShapeGetRectangles(info.info.x11.display, info.info.x11.window, ShapeBounding, &count, &ordering);
     ASSERT_NE(rows, nullptr);
     std::unique_ptr<XRectangle, int (*)(void*)> owned(rows, XFree);
     // An unshaped window answers with one rectangle, its whole self.
     ASSERT_GT(count, 1);
     EXPECT_EQ(rows[0].y, 0);
-    EXPECT_GT(rows[0].x, 0);                // the top row is cut in at the corners
+    EXPECT_GT(rows[0].x, 0); // the top row is cut in at the corners
     EXPECT_LT(rows[0].x + rows[0].width, 200);
+}
+
+TEST(WindowShapeX11, TitlesAreUtf8TextAndAFixedSizeIsAdvertisedAsOne)
+{
+    PrivateXServer server;
+    if (server.Display().empty()) GTEST_SKIP() << "no Xvfb to name windows on";
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    testing::WindowHarness h;
+    ASSERT_TRUE(h.IsOpen());
+    const WindowHandle window = h.Create({20, 20, 220, 120});
+    ASSERT_TRUE(h.System().SetTitle(window, L"温馨提示 Tessaly"));
+    ASSERT_TRUE(h.System().SetSizeLimits(window, Size{200, 100}, Size{200, 100}));
+    h.Pump();
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(NativeWindowAccess::SdlWindow(h.System(), window), &info));
+    Display* display = info.info.x11.display;
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (const char* name : {"WM_NAME", "_NET_WM_NAME"}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(XGetWindowProperty(display, info.info.x11.window, XInternAtom(display, name, False), 0, 1024, False,
+                                     AnyPropertyType, &type, &format, &count, &after, &data),
+                  Success);
+        EXPECT_EQ(type, utf8) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), "温馨提示 Tessaly") << name;
+        if (data) XFree(data);
+    }
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, info.info.x11.window, &hints, &supplied));
+    EXPECT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+    EXPECT_EQ(hints.min_width, hints.max_width);
+    EXPECT_EQ(hints.min_height, hints.max_height);
 }
 
 } // namespace
