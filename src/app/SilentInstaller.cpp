@@ -192,7 +192,8 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, Installati
         childRunning_ = true;
         ShowPhase(ProgressPhase::RemovingEarlierVersion);
         break;
-    case UNIST_CODE_SUCCESS: childRunning_ = false; break;
+    // The package follows once the uninstaller has ended: a child runs until it has.
+    case UNIST_CODE_SUCCESS: break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         return Fail(SilentExitCode::UninstallFailed,

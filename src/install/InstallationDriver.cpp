@@ -112,6 +112,14 @@ void InstallationDriver::Start(const InstallRequest& request, const InstallEvent
         .adminGroupMember = previous.adminGroupMember,
         .language = request.languageCode,
         .scope = ScopeFor(request.directory),
+        // The settings record goes into the directory an update may have to put back: it
+        // is written on the package's thread, ahead of any restore.
+        .atPackageStart =
+            [&environment = environment_, directory = request.directory] {
+                InstallationFacts facts;
+                facts.installPath = directory;
+                environment.RecordSettings(facts);
+            },
     };
     environment_.StartSequence(parameters, events);
 }
@@ -119,8 +127,7 @@ void InstallationDriver::Start(const InstallRequest& request, const InstallEvent
 void InstallationDriver::Observe(int32_t code, double value, const std::wstring& text)
 {
     if (facts_.Take(code, value, text)) return;
-    if (code == IST_CODE_START) environment_.RecordSettings(facts_);
-    else if (code == IST_CODE_SUCCESS) environment_.RecordInstallation(facts_);
+    if (code == IST_CODE_SUCCESS) environment_.RecordInstallation(facts_);
 }
 
 bool InstallationDriver::LaunchProduct(const std::function<void()>& beforeProgram)

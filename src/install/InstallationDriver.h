@@ -8,7 +8,8 @@
 // Each check answers with a value; each face tells the user in its own way. Everything
 // here runs on the face's own thread, the one that takes the installation's events from
 // their queue (the window thread, or the silent mode's main thread); only the network
-// probe runs on a worker of its own, and its answer comes back as an event.
+// probe runs on a worker of its own, and its answer comes back as an event, and the
+// settings record at the package's start is written on the package's thread (see Start).
 
 #include <cstdint>
 #include <functional>
@@ -120,10 +121,12 @@ public:
     // Sets the installation off into request.directory (a directory PrepareDirectory made
     // ready): the earlier installation is removed first unless it lives there and asks to be
     // installed over. Its events go to `events` from any thread; each is then handed to
-    // Observe on this driver's thread.
+    // Observe on this driver's thread. The settings record is written on the package's
+    // thread just before the package runs, so that it lands before a failed update is put
+    // back. The environment outlives the sequence it starts.
     void Start(const InstallRequest& request, const InstallEventCallback& events);
     // Takes what an event tells: the package's facts, the records at the installation's
-    // start and at its success.
+    // success.
     void Observe(int32_t code, double value, const std::wstring& text);
     const InstallationFacts& Facts() const { return facts_; }
 

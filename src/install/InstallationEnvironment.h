@@ -43,7 +43,8 @@ public:
     virtual void WaitUntilPackageEnded() {}
     virtual void InterruptPackage(int /*signalNumber*/) {}
 
-    // At the installation's start, then at its success.
+    // At the installation's start (on the package's thread, just before the package runs),
+    // then at its success (on the driver's thread).
     virtual void RecordSettings(const InstallationFacts& facts) = 0;
     virtual void RecordInstallation(const InstallationFacts& facts) = 0;
     // Never through a shell and never waiting: an address in the browser, a program on its

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
+
+#include "install/KeptInstallation.h"
 
 #include "platform/ProcessInfo.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserFolders.h"
 #include "utils/Accounts.h"
+#include "utils/Log.h"
 #include "utils/ProcessUtils.h"
 #include "utils/Registry.h"
 #include "utils/StringUtils.h"
@@ -25,12 +29,24 @@ std::wstring JoinPath(std::wstring_view directory, std::wstring_view name)
 
 void CPreviousInstallation::ReadPreviousInstallation()
 {
+    if (const auto recovered = RecoverInterruptedUpdate(updateJournal))
+        LOG_LINE(L"%s", Utils::MultiByteToWide(*recovered, Utils::CP_UTF8));
     previousInstallPath.clear();
     previousUninstaller.clear();
+    abandonedInstallPath.clear();
     Utils::ReadRegistryValue(L"InstallPath", previousInstallPath);
     Utils::ReadRegistryValue(L"UnInstallEp", previousUninstaller);
     if (previousUninstaller.empty() && !previousInstallPath.empty())
         previousUninstaller = JoinPath(previousInstallPath, kUninstallerFileName);
+
+    std::error_code ec;
+    if (!previousInstallPath.empty() &&
+        !fs::is_regular_file(Utils::WideToPath(JoinPath(previousInstallPath, kProductProcessName)), ec)) {
+        LOG_LINE(L"the recorded installation in %s has no %s: a fresh installation is offered", previousInstallPath,
+                 std::wstring(kProductProcessName));
+        abandonedInstallPath = std::exchange(previousInstallPath, std::wstring());
+        previousUninstaller.clear();
+    }
 }
 
 std::wstring FreshDefaultInstallDir(bool adminAccount, bool adminGroupMember)
@@ -52,6 +68,7 @@ std::wstring CPreviousInstallation::GetDefaultInstallDir()
     std::error_code ec;
     if (!previousInstallPath.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller), ec))
         return previousInstallPath;
+    if (!abandonedInstallPath.empty()) return abandonedInstallPath;
     return FreshDefaultInstallDir(adminAccount, adminGroupMember);
 }
 

@@ -5,8 +5,11 @@
 // The earlier installation is known from the per-user registry record that a finished
 // installation writes ("InstallPath", "UnInstallEp").
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "install/UpdateJournal.h"
 
 namespace Install {
 
@@ -19,11 +22,16 @@ inline constexpr std::wstring_view kUninstallerCopyName = L"Tessaly_un_tsy.exe";
 class CPreviousInstallation {
 public:
     // Reads the registry record; an uninstaller that was not recorded is assumed to be
-    // "uninst.ep" in the recorded directory.
+    // "uninst.ep" in the recorded directory. An update that an earlier run left unfinished
+    // is undone first, so that the record read is true. A recorded installation whose
+    // program is gone (removed by hand, or by an installer that uninstalled before it
+    // downloaded) is no installation: nothing is uninstalled, nothing offered to open, and
+    // its directory is proposed for a fresh installation.
     void ReadPreviousInstallation();
 
     // The directory to propose: the earlier installation's, or a fresh default when there
-    // is none or its uninstaller is gone. Also decides adminAccount and adminGroupMember.
+    // is none or its uninstaller is gone; the directory of an installation whose program
+    // is gone. Also decides adminAccount and adminGroupMember.
     std::wstring GetDefaultInstallDir();
 
     // True when the user installs into the earlier installation's own directory and its
@@ -33,6 +41,9 @@ public:
 
     std::wstring previousInstallPath;
     std::wstring previousUninstaller;
+    // The recorded directory of an installation whose program is gone.
+    std::wstring abandonedInstallPath;
+    std::filesystem::path updateJournal = DefaultUpdateJournalFile();
     bool adminAccount = false;
     bool adminGroupMember = false;
 };

@@ -26,8 +26,9 @@ bool CStatusRunner::StartRun(const wchar_t* threadName, const std::function<void
     }
     thread_.reset(); // waits for the previous run
     prepare();
-    thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [body = std::move(body)](void*) -> uint32_t {
+    thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [this, body = std::move(body)](void*) -> uint32_t {
         body();
+        if (runEnded_) runEnded_();
         return 0;
     });
     if (!thread_->HasThread()) {

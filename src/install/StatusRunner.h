@@ -27,6 +27,10 @@ public:
 
     // Waits without time limit for the current run's thread to end.
     void WaitUntilDone();
+    // Called on the run's thread once its child has ended and been released, after the
+    // run's last event, also when the run was stopped: the owner learns that nothing of
+    // the run touches the disk any more. Set before the first Start.
+    void SetRunEndedHandler(std::function<void()> handler) { runEnded_ = std::move(handler); }
 
 protected:
     explicit CStatusRunner(InstallEventCallback callback);
@@ -72,6 +76,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> stopSignal_{0};
     std::unique_ptr<Utils::Thread> thread_;
+    std::function<void()> runEnded_;
 };
 
 } // namespace Install

@@ -43,4 +43,17 @@ bool WriteAll(int fd, const void* data, unsigned long size)
     return true;
 }
 
+bool CopyRemainingBytes(int from, int to, std::error_code& error)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const long count = ReadSome(from, buffer, sizeof buffer);
+        if (count == 0) return true;
+        if (count < 0 || !WriteAll(to, buffer, static_cast<unsigned long>(count))) {
+            error = std::error_code(errno, std::generic_category());
+            return false;
+        }
+    }
+}
+
 } // namespace platform

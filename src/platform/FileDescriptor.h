@@ -1,6 +1,7 @@
 #pragma once
 // An owned file descriptor: closed when the owner goes away.
 
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -41,5 +42,8 @@ long ReadSome(int fd, void* buffer, unsigned long size);
 
 // Writes all bytes, retrying on EINTR and short writes. False on error.
 bool WriteAll(int fd, const void* data, unsigned long size);
+
+// Copies what is left to read from `from` to `to`. False, with the error, on failure.
+bool CopyRemainingBytes(int from, int to, std::error_code& error);
 
 } // namespace platform

@@ -13,19 +13,6 @@ std::error_code LastError()
     return std::error_code(errno, std::generic_category());
 }
 
-bool CopyContents(int from, int to, std::error_code& error)
-{
-    char buffer[64 * 1024];
-    for (;;) {
-        const long count = ReadSome(from, buffer, sizeof buffer);
-        if (count == 0) return true;
-        if (count < 0 || !WriteAll(to, buffer, static_cast<unsigned long>(count))) {
-            error = LastError();
-            return false;
-        }
-    }
-}
-
 } // namespace
 
 FileDescriptor CreateNewFile(const std::filesystem::path& path, unsigned mode, std::error_code& error)
@@ -67,7 +54,7 @@ bool CopyToNewFile(const std::filesystem::path& from, const std::filesystem::pat
     }
     FileDescriptor target = CreateNewFile(to, mode, error);
     if (!target) return false;
-    if (!CopyContents(source.Get(), target.Get(), error) || ::close(target.Release()) != 0) {
+    if (!CopyRemainingBytes(source.Get(), target.Get(), error) || ::close(target.Release()) != 0) {
         if (!error) error = LastError();
         ::unlink(to.c_str());
         return false;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <thread>
 #include <unistd.h>
 
@@ -70,16 +71,19 @@ protected:
         fs::permissions(TempFolder(), fs::perms::owner_all, fs::perm_options::replace);
         std::ofstream((TempFolder() / "Tessaly_un_tsy.exe.script").string()) << script;
     }
-    // What an earlier installation leaves: the registry record and its uninstaller.
+    // What an earlier installation leaves: the registry record, its program and its uninstaller.
     void PlantEarlierInstallation(const fs::path& dir)
     {
         fs::create_directories(dir);
         fs::copy_file(TESSALY_PACKAGE_FIXTURE, dir / "uninst.ep", fs::copy_options::overwrite_existing);
+        fs::copy_file(TESSALY_PACKAGE_FIXTURE, dir / "Brisvane.exe", fs::copy_options::overwrite_existing);
         fs::create_directories(RegistryFile().parent_path());
         std::ofstream(RegistryFile()) << "[Software\\VarnholtSoft\\Tessaly]\nInstallPath=\"" << dir.string() << "\"\n";
     }
 
-    RunResult Run(std::vector<std::string> args)
+    RunResult Run(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
+    // Starts the installer; -1 when it cannot be started.
+    pid_t Spawn(std::vector<std::string> args)
     {
         args.insert(args.begin(), TESSALY_SETUP_BINARY);
         std::vector<std::string> env = {"HOME=" + Home().string(), "XDG_RUNTIME_DIR=" + Runtime().string(),
@@ -96,15 +100,20 @@ protected:
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    RunResult Wait(pid_t pid)
+    {
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (pid > 0) {
             int status = 0;
             waitpid(pid, &status, 0);
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        posix_spawn_file_actions_destroy(&actions);
-        result.out = ReadFile(out);
-        result.err = ReadFile(err);
+        result.out = ReadFile(scratch_ / "stdout.txt");
+        result.err = ReadFile(scratch_ / "stderr.txt");
         return result;
     }
     RunResult Install(std::vector<std::string> extra = {})
@@ -200,11 +209,12 @@ TEST_F(SilentInstallTest, HelpAndVersionGoToStandardOutputAndUnknownLongOptionsA
     EXPECT_FALSE(fs::exists(InstallDir())) << "nothing was installed";
 }
 
-TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
+TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationOnceThePackageIsIn)
 {
     PlantEarlierInstallation(InstallDir());
     ScriptUninstaller(kSucceedingUninstaller);
-    ScriptPackage(InstallDir(), kSucceedingPackage);
+    // An update's package is downloaded into the private folder, out of the uninstaller's reach.
+    ScriptPackage(TempFolder(), kSucceedingPackage);
     const RunResult run = Run({"-silent", "-downloadurl=" + packageUrl_}); // updates in place
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -214,7 +224,8 @@ TEST_F(SilentInstallTest, ASecondRunRemovesTheEarlierInstallationFirst)
     EXPECT_EQ(uninstallerArgv[1], "/S");
     EXPECT_EQ(uninstallerArgv[4], "-console=show");
     EXPECT_EQ(uninstallerArgv[5], "_?=" + InstallDir().string());
-    EXPECT_TRUE(fs::exists(PackageFile(InstallDir()).string() + ".argv")) << "the package ran after the uninstaller";
+    EXPECT_TRUE(fs::exists(PackageFile(TempFolder()).string() + ".argv")) << "the package ran after the uninstaller";
+    EXPECT_FALSE(fs::exists(PackageFile(TempFolder()))) << "the package is deleted after the installation";
     EXPECT_EQ(server_.GetCount(kPackageName), 1);
     EXPECT_THAT(ReadFile(RegistryFile()), HasSubstr("UnInstallEp=\"" + (InstallDir() / "uninst.ep").string() + "\""));
 }
@@ -232,14 +243,54 @@ TEST_F(SilentInstallTest, IsOverrideFalseInstallsOverTheEarlierInstallation)
     EXPECT_THAT(ReadFile(InstallDir() / "set.ini"), HasSubstr("IsOverride=false")) << "other keys stay";
 }
 
-TEST_F(SilentInstallTest, AFailedUninstallStopsBeforeTheDownload)
+TEST_F(SilentInstallTest, AFailedUninstallInstallsNothingAndLeavesTheEarlierInstallation)
 {
     PlantEarlierInstallation(InstallDir());
-    ScriptUninstaller("chunk State=Fail\\n\n");
+    ScriptUninstaller("remove " + (InstallDir() / "Brisvane.exe").string() + "\nchunk State=Fail\\n\n");
+    ScriptPackage(TempFolder(), kSucceedingPackage);
     const RunResult run = Install();
     EXPECT_EQ(run.exitCode, 7);
     EXPECT_THAT(run.err, HasSubstr("earlier installation could not be removed"));
-    EXPECT_EQ(server_.GetCount(kPackageName), 0);
+    EXPECT_EQ(server_.GetCount(kPackageName), 1) << "downloaded and verified before the uninstaller ran";
+    EXPECT_FALSE(fs::exists(PackageFile(TempFolder()).string() + ".argv")) << "the package never ran";
+    EXPECT_EQ(ReadFile(InstallDir() / "Brisvane.exe"), ReadFile(TESSALY_PACKAGE_FIXTURE)) << "what it removed is back";
+    EXPECT_FALSE(fs::exists(PackageFile(TempFolder()))) << "the package goes at the end";
+}
+
+// Ctrl-C or SIGTERM while the earlier installation is being replaced: the installer puts it
+// back before it ends.
+TEST_F(SilentInstallTest, AnUpdateInterruptedWhileItReplacesTheEarlierInstallationLeavesIt)
+{
+    const std::string removal = "remove " + (InstallDir() / "Brisvane.exe").string() + "\n";
+    const std::string marker = (scratch_ / "midway").string();
+    const struct {
+        const char* name;
+        std::string uninstaller;
+        std::string package;
+        int signalNumber;
+    } cases[] = {
+        {"during the uninstall", removal + "put " + marker + "\nsleep 20000\n", kSucceedingPackage, SIGTERM},
+        {"during the installation", removal + "chunk State=Success\\n\n",
+         "put " + (InstallDir() / "Brisvane.exe").string() + " half\nput " + marker + "\nsleep 20000\n", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(marker);
+        PlantEarlierInstallation(InstallDir());
+        ScriptUninstaller(c.uninstaller);
+        ScriptPackage(TempFolder(), c.package);
+        const pid_t installer = Spawn({"-silent", "-downloadurl=" + packageUrl_});
+        ASSERT_GT(installer, 0);
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(marker));
+        kill(installer, c.signalNumber);
+        const RunResult run = Wait(installer);
+        EXPECT_EQ(run.exitCode, 128 + c.signalNumber) << run.err;
+        EXPECT_EQ(ReadFile(InstallDir() / "Brisvane.exe"), ReadFile(TESSALY_PACKAGE_FIXTURE));
+        EXPECT_TRUE(fs::exists(InstallDir() / "uninst.ep"));
+        EXPECT_FALSE(fs::exists(Home() / ".local/state/VarnholtSoft/Tessaly/update.journal"));
+    }
 }
 
 TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)

@@ -105,7 +105,7 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
     EXPECT_FALSE(fs::exists(fs::path(second + L"/__Package_Tessaly.exe")));
 }
 
-TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTriesAgain)
+TEST_F(DownloadInstallerTest, AFailedUninstallInstallsNothingAndALaterStartTriesAgain)
 {
     const fs::path earlier = user_ / "earlier";
     fs::create_directories(earlier);
@@ -120,14 +120,17 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
     const SequenceParameters parameters = Into(url, Dir("target"), (earlier / "uninst.ep").wstring());
     installer.Start(parameters);
     ASSERT_TRUE(events_.WaitForEnds(1));
-    EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR));
+    // The package is downloaded and verified before the earlier installation is touched.
+    EXPECT_THAT(events_.Codes(),
+                testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START, UNIST_CODE_ERROR));
 
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk State=Success\\n\n";
     installer.Start(parameters);
     ASSERT_TRUE(events_.WaitForEnds(2));
+    // The verified package was kept: the second attempt downloads nothing.
     EXPECT_THAT(events_.Codes(),
-                testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
-                                     DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+                testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, UNIST_CODE_START, UNIST_CODE_ERROR,
+                                     UNIST_CODE_START, UNIST_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
     EXPECT_EQ(server_.GetCount("pkg.exe"), 1);
 }
 

@@ -197,6 +197,10 @@ TEST(InstallationDriver, ThePackagesFactsGoIntoTheRecordsAndDecideTheLaunch)
     EXPECT_EQ(machine.sequences[0].language, L"de-DE");
     EXPECT_EQ(machine.sequences[0].downloadUrl, L"http://127.0.0.1:1/p.exe");
 
+    // The sequence runs the settings record on the package's thread; the event itself
+    // records nothing more.
+    ASSERT_TRUE(machine.sequences[0].atPackageStart);
+    machine.sequences[0].atPackageStart();
     driver.Observe(IST_CODE_START, 0, L"");
     driver.Observe(INFO_CODE_INSTPATH, 0, L"/data/Tessaly/1.7");
     driver.Observe(INFO_CODE_UNINSTEP, 0, L"/data/Tessaly/1.7/uninst.ep");

@@ -19,14 +19,44 @@ TEST(ReadPreviousInstallation, AssumesUninstEpWhenOnlyTheDirectoryWasRecorded)
     EXPECT_EQ(previous.previousInstallPath, L"");
     EXPECT_EQ(previous.previousUninstaller, L"");
 
-    ASSERT_TRUE(Utils::WriteRegistryValue(L"InstallPath", L"/opt/P/Tessaly"));
+    const fs::path installed = user / "P" / "Tessaly";
+    fs::create_directories(installed);
+    std::ofstream(installed / "Brisvane.exe") << "program";
+    ASSERT_TRUE(Utils::WriteRegistryValue(L"InstallPath", installed.wstring()));
     previous.ReadPreviousInstallation();
-    EXPECT_EQ(previous.previousInstallPath, L"/opt/P/Tessaly");
-    EXPECT_EQ(previous.previousUninstaller, L"/opt/P/Tessaly/uninst.ep");
+    EXPECT_EQ(previous.previousInstallPath, installed.wstring());
+    EXPECT_EQ(previous.previousUninstaller, (installed / "uninst.ep").wstring());
 
-    ASSERT_TRUE(Utils::WriteRegistryValue(L"UnInstallEp", L"/opt/P/Tessaly/other.ep"));
+    ASSERT_TRUE(Utils::WriteRegistryValue(L"UnInstallEp", (installed / "other.ep").wstring()));
     previous.ReadPreviousInstallation();
-    EXPECT_EQ(previous.previousUninstaller, L"/opt/P/Tessaly/other.ep");
+    EXPECT_EQ(previous.previousUninstaller, (installed / "other.ep").wstring());
+}
+
+// The record names an installation whose program was removed by hand, or by an installer
+// that uninstalled before it downloaded: no "already installed", no uninstall, and the
+// recorded directory is proposed for a fresh installation.
+TEST(ReadPreviousInstallation, AnInstallationWhoseProgramIsGoneIsOfferedAFreshInstallation)
+{
+    testing_support::UserEnvironment user;
+    const fs::path installed = user / "apps" / "Tessaly";
+    fs::create_directories(installed);
+    std::ofstream(installed / "uninst.ep") << "uninstaller";
+    ASSERT_TRUE(Utils::WriteRegistryValue(L"InstallPath", installed.wstring()));
+    CPreviousInstallation previous;
+
+    struct Case {
+        const char* name;
+        bool programThere;
+    };
+    for (const Case& c : {Case{"program gone", false}, Case{"program there", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.programThere) std::ofstream(installed / "Brisvane.exe") << "program";
+        previous.ReadPreviousInstallation();
+        EXPECT_EQ(previous.previousInstallPath, c.programThere ? installed.wstring() : L"");
+        EXPECT_EQ(previous.previousUninstaller, c.programThere ? (installed / "uninst.ep").wstring() : L"");
+        EXPECT_EQ(previous.GetDefaultInstallDir(), installed.wstring());
+        EXPECT_FALSE(previous.SkipPreviousUninstall(installed.wstring()));
+    }
 }
 
 TEST(GetDefaultInstallDir, ProposesTheEarlierDirectoryOnlyWhileItsUninstallerExists)
@@ -72,8 +102,8 @@ TEST(IsSameDirectory, ComparesResolvedDirectories)
         {base + L"/P/Tessaly", base + L"/link/Tessaly", true},
         {base + L"/P/Tessaly", base + L"/p/tessaly", false}, // case matters here
         {base + L"/P/Tessaly", base + L"/P", false},
-        {base + L"/P/New", base + L"/P/New/", true}, // not created yet
-        {base + L"/P/软件", base + L"/link/软件/", true},   // names outside ASCII
+        {base + L"/P/New", base + L"/P/New/", true},      // not created yet
+        {base + L"/P/软件", base + L"/link/软件/", true}, // names outside ASCII
         {base + L"/P/软件", base + L"/P/软体", false},
         {L"", base, false},
     };

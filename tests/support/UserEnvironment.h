@@ -20,7 +20,8 @@ public:
                                      std::filesystem::perm_options::replace);
         environment_.Set("HOME", Home().string());
         environment_.Set("XDG_RUNTIME_DIR", Runtime().string());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) environment_.Unset(name);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_DOCUMENTS_DIR"})
+            environment_.Unset(name);
     }
 
     std::filesystem::path Home() const { return scratch_ / "home"; }

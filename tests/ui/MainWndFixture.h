@@ -125,6 +125,7 @@ protected:
     {
         started.push_back(Installation{parameters.installDir, parameters.desktopShortcut,
                                        parameters.quickLaunchShortcut, parameters.language});
+        atPackageStart = parameters.atPackageStart;
     }
     void RecordSettings(const Install::InstallationFacts& facts) override
     {
@@ -159,6 +160,8 @@ protected:
     void TickTreaty(bool ticked) { Option(L"treatyCb")->SetSelected(ticked); }
     void Event(int32_t code, double value = 0, const wchar_t* text = L"")
     {
+        // As the sequence does, on the package's thread, before the window hears of it.
+        if (code == IST_CODE_START && atPackageStart) atPackageStart();
         window->EventPoster()(code, value, text);
         Pump();
     }
@@ -188,6 +191,8 @@ protected:
     std::vector<std::wstring> launched;
     std::set<std::wstring> existingFiles;
     std::vector<std::wstring> records;
+    // The hook of the sequence started last.
+    std::function<void()> atPackageStart;
     std::wstring running; // the one process name said to be running
     uint64_t nowMs = 1000;
     uint64_t clockStep = 50;

@@ -3,6 +3,7 @@
 // sequence.
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -18,7 +19,8 @@ class SequenceRecorder {
 public:
     InstallEventCallback Callback()
     {
-        return [this](int32_t code, double, const wchar_t*) {
+        return [this](int32_t code, double value, const wchar_t*) {
+            if (observe) observe(code, value);
             std::lock_guard lock(mutex_);
             if (code != DL_CODE_PROGRESS && code != IST_CODE_PROGRESS && code != UNIST_CODE_PROGRESS)
                 codes_.push_back(code);
@@ -38,6 +40,9 @@ public:
         std::lock_guard lock(mutex_);
         return codes_;
     }
+
+    // Sees every event first, on the thread that sends it; set before the sequence starts.
+    std::function<void(int32_t code, double value)> observe;
 
 private:
     std::mutex mutex_;
