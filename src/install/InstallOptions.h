@@ -19,6 +19,7 @@ struct InstallOptions {
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
     Download::TransferOptions transfer;
+    int retryForSeconds = 300;
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);
