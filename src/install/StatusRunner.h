@@ -27,6 +27,8 @@ public:
 
     // Waits without time limit for the current run's thread to end.
     void WaitUntilDone();
+    // True while a run's thread has not finished its work (it may still be ending).
+    bool IsRunning() const { return running_.load(); }
 
 protected:
     explicit CStatusRunner(InstallEventCallback callback);
@@ -60,9 +62,11 @@ protected:
     // child's end decides through `judgeEnd` (none: always a success): `successCode` with
     // value 1, or `failCode` with value 1000 and the judge's words. A child that cannot
     // start gives `failCode` with value 2. The command line that was used is kept.
+    // After a final line the child has `finalLineGraceMs` (negative: no limit) to end;
+    // one that still runs then is ended as on a stop, and the final line stands.
     void RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t failCode,
                   int32_t successCode, const std::function<bool(CPackageProcess& child)>& readOutput,
-                  const EndJudge& judgeEnd);
+                  const EndJudge& judgeEnd, int finalLineGraceMs = -1);
 
     // Sends an event; nothing once a stop was requested.
     void Emit(int32_t code, double value, const wchar_t* text = L"");
@@ -71,6 +75,7 @@ private:
     InstallEventCallback callback_;
     std::atomic<bool> stop_{false};
     std::atomic<int> stopSignal_{0};
+    std::atomic<bool> running_{false};
     std::unique_ptr<Utils::Thread> thread_;
 };
 
