@@ -12,6 +12,7 @@
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
+#include "download/RetryPolicy.h"
 #include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
 #include "install/InstallProgress.h"
@@ -43,6 +44,18 @@ namespace {
 std::string Narrow(const std::wstring& text)
 {
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
+}
+
+// "-retryfor=SECONDS": how long the silent mode waits out a server that is away (0: it
+// gives up as the downloaders do). A number that is not a whole count of seconds keeps
+// the default. Read here until the configuration carries it.
+void ApplyRetryFor(const CommandLineOptions& options, InstallOptions& installOptions)
+{
+    const auto given = options.find(L"-retryfor");
+    if (given == options.end() || given->second.empty()) return;
+    wchar_t* end = nullptr;
+    const long seconds = std::wcstol(given->second.c_str(), &end, 10);
+    if (*end == L'\0' && seconds >= 0 && seconds <= 86400) installOptions.retryForSeconds = static_cast<int>(seconds);
 }
 
 class SilentRun {
@@ -86,6 +99,11 @@ private:
     // Between events: a download that receives nothing is said to be waiting, with its attempt.
     void WatchDownload();
     uint64_t BytesHeld() const { return downloader_ ? downloader_->BytesHeld() : 0; }
+    // A download that failed on the way to the server waits and starts again, within the
+    // retry budget; true when a restart is scheduled. The restart itself is made from the
+    // loop once it is due, so that signals and the progress line go on meanwhile.
+    bool ScheduleRestart(const CDownloadInstaller& orchestrator);
+    void RestartWhenDue(CDownloadInstaller& orchestrator);
     static std::string DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator);
     int Succeed();
     std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
@@ -112,6 +130,8 @@ private:
     std::optional<InstallProgress> bar_;
     DownloadWatch watch_;
     const CDownloader* downloader_ = nullptr; // once the download has begun
+    std::optional<Download::RetryPolicy> retry_;
+    std::optional<uint64_t> restartAtMs_;
     CInstallationRecords records_;
     std::wstring productExePath_;
     std::wstring startUrl_;
@@ -160,9 +180,12 @@ int SilentRun::Run(const CommandLineOptions& options)
     if (config.IsCheckNet && (Utils::CheckNetwork() >> 16) != 0)
         return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
 
+    InstallOptions installOptions = InstallOptionsFrom(config);
+    ApplyRetryFor(options, installOptions);
+    retry_.emplace(installOptions.retryForSeconds, Download::SystemUniformSource());
     CDownloadInstaller orchestrator(
         [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"", L"",
-        true, true, true, InstallOptionsFrom(config));
+        true, true, true, installOptions);
     orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
                                       true, previous.adminAccount, previous.adminGroupMember, L"");
     return Follow(orchestrator, directory);
@@ -178,6 +201,7 @@ int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& dire
         auto event = events_.Take(100);
         if (event)
             if (auto result = Handle(*event, orchestrator)) return *result;
+        RestartWhenDue(orchestrator);
         WatchDownload();
     }
 }
@@ -213,14 +237,19 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         downloader_ = orchestrator.Downloader();
         watch_.Restart(platform::MonotonicMs(), BytesHeld());
         state_.waiting = false;
+        state_.retryInSeconds = -1;
         state_.bytesDone = state_.bytesTotal = 0;
         state_.bytesPerSecond = -1;
         ShowPhase(ProgressPhase::Downloading);
         break;
-    case DL_CODE_PROGRESS: ShowDownload(event.value); break;
+    case DL_CODE_PROGRESS:
+        retry_->NoteProgress();
+        ShowDownload(event.value);
+        break;
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
     case DL_CODE_FAIL:
+        if (ScheduleRestart(orchestrator)) break;
         return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
     case IST_CODE_START:
         childRunning_ = true;
@@ -234,6 +263,12 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case IST_CODE_SUCCESS:
         ShowPercent(100);
         records_.RecordInstallation();
+        // A package may go on after its final line; its runner ends it after a bounded
+        // time, and a signal meanwhile is handled as during the installation.
+        while (orchestrator.IsPackageRunning()) {
+            if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
+            platform::SleepMs(50);
+        }
         orchestrator.WaitUntilPackageEnded();
         return Succeed();
     case INFO_CODE_INSTPATH: records_.installPath = event.text; break;
@@ -248,6 +283,36 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     default: break;
     }
     return std::nullopt;
+}
+
+bool SilentRun::ScheduleRestart(const CDownloadInstaller& orchestrator)
+{
+    const CDownloader* downloader = orchestrator.Downloader();
+    if (!downloader) return false;
+    const uint64_t now = platform::MonotonicMs();
+    const std::optional<uint64_t> delayMs = retry_->NextDelayMs(downloader->LastFailureFacts(), now);
+    if (!delayMs) return false;
+    restartAtMs_ = now + *delayMs;
+    const std::string reason = downloader->LastFailure();
+    LOG_LINE(L"the download failed (%s); it starts again in %d ms", Utils::MultiByteToWide(reason, Utils::CP_UTF8),
+             static_cast<int>(*delayMs));
+    if (retry_->Retries() == 1) progress_.Line("notice: the download failed (" + reason + "); trying again");
+    return true;
+}
+
+void SilentRun::RestartWhenDue(CDownloadInstaller& orchestrator)
+{
+    if (!restartAtMs_) return;
+    const uint64_t now = platform::MonotonicMs();
+    if (now >= *restartAtMs_) {
+        restartAtMs_.reset();
+        orchestrator.RestartDownload();
+        return;
+    }
+    const int secondsLeft = static_cast<int>((*restartAtMs_ - now + 999) / 1000);
+    if (secondsLeft == state_.retryInSeconds) return;
+    state_.retryInSeconds = secondsLeft;
+    progress_.Show(state_);
 }
 
 void SilentRun::WatchDownload()

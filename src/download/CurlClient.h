@@ -10,6 +10,7 @@
 #include <string>
 
 #include "download/CurlEasy.h"
+#include "download/Downloader.h"
 #include "utils/Md5Stream.h"
 
 namespace Download {
@@ -46,6 +47,8 @@ public:
     const std::wstring& ErrorText() const { return errorText_; }
     // The last failed Start in words ("connection refused to 127.0.0.1:18406").
     const std::string& FailureText() const { return failure_; }
+    // The same failure as facts, for a caller deciding whether to try again later.
+    const FailureFacts& Failure() const { return failureFacts_; }
     // MD5 of the file the last successful Start put in place, computed as it was written.
     const std::string& ReceivedMd5() const { return receivedMd5_; }
     // A GET that receives less than a byte per second for this long ends with code 28,
@@ -66,7 +69,7 @@ public:
 
 private:
     void ProbeIfNeeded(const std::string& narrowUrl);
-    std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const;
+    std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl);
     std::string TargetDirectory() const;
     int32_t Transfer(const std::string& partPath);
     void CatchUpDigest(const std::string& partPath);
@@ -88,7 +91,9 @@ private:
     std::wstring errorText_;
     std::string failure_;      // the last failure in words
     std::string probeFailure_; // why the probe gave no usable length
-    int writeErrno_ = 0;       // of the last failed write to the ".part" file
+    FailureFacts failureFacts_;
+    FailureFacts probeFacts_;
+    int writeErrno_ = 0; // of the last failed write to the ".part" file
     std::string realUrl_;
     long stallSeconds_ = 60;
     FILE* partFile_ = nullptr;  // open during a transfer

@@ -96,6 +96,11 @@ void CDownloadInstaller::WaitUntilPackageEnded()
     if (installRunner_) installRunner_->WaitUntilDone();
 }
 
+bool CDownloadInstaller::IsPackageRunning() const
+{
+    return installRunner_ && installRunner_->IsRunning();
+}
+
 std::wstring CDownloadInstaller::PackagePath() const
 {
     return CurrentInstallDir() + L"/__Package_Tessaly.exe";
@@ -164,6 +169,11 @@ void CDownloadInstaller::Start()
         return;
     }
     downloader_->StartDownload();
+}
+
+void CDownloadInstaller::RestartDownload()
+{
+    if (downloader_ && !stopping_) downloader_->StartDownload();
 }
 
 void CDownloadInstaller::StartUninstall()

@@ -203,6 +203,7 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
     }
     if (fault && fault->kind == FaultKind::Status) {
         res.status = static_cast<int>(fault->bytes); // no body, so that no range applies to it
+        if (!fault->retryAfter.empty()) res.set_header("Retry-After", fault->retryAfter);
         return;
     }
     if (fault && fault->kind == FaultKind::Overlong && req.ranges.size() == 1) {
