@@ -45,7 +45,8 @@ MainWndServices CWindowInstallation::Services()
     services.defaultInstallDir = m_defaultInstallDir;
     services.downloadScale = m_config.DownloadScale;
     std::error_code ec;
-    if (!m_previous.previousInstallPath.empty() && std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
+    if (!m_previous.previousInstallPath.empty() &&
+        std::filesystem::exists(Utils::WideToPath(m_previous.previousInstallPath), ec))
         services.existingInstallPath = m_previous.previousInstallPath;
     services.installAnew = m_config.InsNew;
     services.createDirectories = [](const std::wstring& directory) { return Utils::CreateDirectories(directory); };
@@ -102,6 +103,11 @@ MainWndServices CWindowInstallation::Services()
     };
     services.nowMs = [] { return platform::MonotonicMs(); };
     return services;
+}
+
+void CWindowInstallation::Interrupt(int signalNumber)
+{
+    if (m_orchestrator) m_orchestrator->InterruptPackage(signalNumber);
 }
 
 void CWindowInstallation::Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,

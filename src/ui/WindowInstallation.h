@@ -26,6 +26,9 @@ public:
 
     // The services of a main window that this object outlives.
     MainWndServices Services();
+    // On a signal to the whole installer: a running package or uninstaller gets it and is
+    // ended, the package file removed; nothing new starts.
+    void Interrupt(int signalNumber);
 
 private:
     void Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
