@@ -5,6 +5,9 @@
 # counted (the private runtime folder, the home folder); all of them should stay flat.
 #
 #   bench/soak/run.sh [INSTALLS] [WINDOWS]      defaults: 200 and 100
+# SOAK_SILENT_ARGS adds options to the silent runs: on a machine where other programs
+# named like the product come and go (test suites), -insnew=true waits for them instead
+# of refusing.
 # Needs build/tessaly-setup, build/demo-server and build/__Package_Tessaly.exe; the
 # window part needs Xvfb and xdotool. Loopback only.
 set -euo pipefail
@@ -59,7 +62,7 @@ report_header
 failures=0
 for i in $(seq "$installs"); do
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
-    "$build/tessaly-setup" -silent -downloadurl="$url" >"$work/silent.out" 2>&1 &
+    "$build/tessaly-setup" -silent -downloadurl="$url" ${SOAK_SILENT_ARGS:-} >"$work/silent.out" 2>&1 &
   pid=$!
   read -r fds threads hwm < <(sample "$pid")
   code=0; wait "$pid" || code=$?
