@@ -22,6 +22,7 @@
 #include "download/support/LoopbackServer.h"
 #include "support/FixturePackage.h"
 #include "support/ScratchFolder.h"
+#include "support/SpawnedProgram.h"
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -43,51 +44,7 @@ std::string FindOnPath(const std::string& name)
     return {};
 }
 
-class Child {
-public:
-    // `output` receives standard output and error; `display` fd 1 when `readyPipe` is set.
-    Child(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& output, int stdoutFd = -1)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-        else posix_spawn_file_actions_adddup2(&actions, 2, 1);
-        std::vector<char*> args, envp;
-        for (auto& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-    pid_t Pid() const { return pid_; }
-    // The exit code (128 + the signal for a signal); -1 when it does not end within `limit`.
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(30))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0) {
-            int status = 0;
-            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+using Child = testing_support::SpawnedProgram;
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
 {

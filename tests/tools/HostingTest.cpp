@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "support/ScratchFolder.h"
+#include "support/SpawnedProgram.h"
 #include "utils/Md5.h"
 
 namespace {
@@ -93,42 +94,6 @@ bool Accepts(int port)
     return connected;
 }
 
-// A program started with its output in a file; ended with SIGTERM when still running.
-class Spawned {
-public:
-    Spawned(std::vector<std::string> argv, const std::vector<std::string>& env, const fs::path& output)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> args, envp;
-        for (auto& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        std::vector<std::string> environment = env;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Spawned()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM); // nginx's master ends its workers on SIGTERM
-        Wait();
-    }
-    bool Started() const { return pid_ > 0; }
-    int Wait()
-    {
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 struct Response {
     long status = 0;
     std::string headers;
@@ -200,8 +165,9 @@ TEST(Hosting, TheDocumentedNginxConfigurationServesInstallationsWithEveryDownloa
                         << "  uwsgi_temp_path " << (scratch.Path() / "uwsgi").string() << ";\n"
                         << "  scgi_temp_path " << (scratch.Path() / "scgi").string() << ";\n"
                         << "  include " << (scratch.Path() / "tessaly-packages.conf").string() << ";\n}\n";
-    Spawned server_process({nginx.string(), "-p", scratch.Path().string(), "-c", conf.string()}, {"PATH=/usr/bin:/bin"},
-                           scratch.Path() / "nginx.out");
+    // nginx's master ends its workers on SIGTERM.
+    testing_support::SpawnedProgram server_process({nginx.string(), "-p", scratch.Path().string(), "-c", conf.string()},
+                                                   {"PATH=/usr/bin:/bin"}, scratch.Path() / "nginx.out", -1, SIGTERM);
     ASSERT_TRUE(server_process.Started());
     bool up = false;
     for (int i = 0; i < 200 && !(up = Accepts(port)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -228,8 +194,10 @@ TEST(Hosting, TheDocumentedNginxConfigurationServesInstallationsWithEveryDownloa
         fs::create_directory(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         const fs::path output = scratch.Path() / (std::string("install") + type + ".out");
-        Spawned installer(
-            {TESSALY_SETUP_BINARY, "-silent", std::string("-downloadtype=") + type,
+        testing_support::SpawnedProgram installer(
+            // -insnew: a product that another installation on this machine started is
+            // waited for rather than refused; this one has no earlier installation to wait on.
+            {TESSALY_SETUP_BINARY, "-silent", "-insnew=true", std::string("-downloadtype=") + type,
              "-downloadurl=" + base + "/software/406", "-installdir=" + (home / "Tessaly").string()},
             {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"},
             output);

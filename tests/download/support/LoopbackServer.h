@@ -61,7 +61,7 @@ struct Fault {
     int64_t fromOffset = 0;
     int64_t beforeOffset = INT64_MAX;
     // With a status: the Retry-After header it carries (none when empty).
-    std::string retryAfter;
+    std::string retryAfter = {};
 };
 
 class LoopbackServer {
