@@ -39,10 +39,13 @@ port=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/server.log" | head -n1 | cut -d: -f2
 url="http://127.0.0.1:$port/software/406"
 
 # Samples a running process until it ends: prints "max_fds max_threads peak_rss_kib".
-sample() { # pid
-  local pid=$1 fds=0 threads=0 hwm=0 n t h
+# A run that outlives LIMIT seconds is ended with SIGTERM (and counts as failed).
+sample() { # pid [limit]
+  local pid=$1 limit=${2:-300} fds=0 threads=0 hwm=0 n t h
+  local deadline=$((SECONDS + limit))
   # An ended child stays a zombie until the script reaps it: that counts as ended.
   while [[ -r "/proc/$pid/status" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null; do
+    (( SECONDS > deadline )) && kill "$pid" 2>/dev/null
     n=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l) || n=0
     t=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || t=0
     h=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null) || h=0
@@ -88,14 +91,11 @@ if [[ "$windows" -gt 0 ]] && command -v Xvfb >/dev/null && command -v xdotool >/
     HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
       "$build/tessaly-setup" -downloadurl="$url" >"$work/window.out" 2>&1 &
     pid=$!
-    (sleep 30; kill "$pid" 2>/dev/null) & # a window that was not closed counts as a failed run
-    watchdog=$!
     # The close button, then "是" in the box that asks whether to leave (window coordinates).
     (timeout 20 xdotool search --sync --onlyvisible --name '^Tessaly$' mousemove --window %1 577 20 click 1 \
        sleep 0.5 mousemove --window %1 304 253 click 1 >/dev/null 2>&1 || kill "$pid" 2>/dev/null) &
-    read -r fds threads hwm < <(sample "$pid")
+    read -r fds threads hwm < <(sample "$pid" 30)
     code=0; wait "$pid" || code=$?
-    kill "$watchdog" 2>/dev/null || true
     (( code == 0 )) || failures=$((failures + 1))
     if (( i == 1 || i % 10 == 0 || i == windows || code != 0 )); then
       printf '%-8s %6s %6s %9s %8s %8s %6s\n' "$i" "$fds" "$threads" "$hwm" "$(files_in "$work/run")" \
