@@ -59,6 +59,9 @@ sample() { # pid [limit]
 files_in() { find "$1" -mindepth 1 2>/dev/null | wc -l; }
 
 report_header() { printf '%-8s %6s %6s %9s %8s %8s %6s\n' "run" "fds" "thr" "peak KiB" "private" "home" "exit"; }
+report_line() { # run fds threads hwm code
+  printf '%-8s %6s %6s %9s %8s %8s %6s\n' "$1" "$2" "$3" "$4" "$(files_in "$work/run")" "$(files_in "$work/home")" "$5"
+}
 
 echo "== $installs silent installations and updates from $url"
 report_header
@@ -70,10 +73,7 @@ for i in $(seq "$installs"); do
   read -r fds threads hwm < <(sample "$pid")
   code=0; wait "$pid" || code=$?
   (( code == 0 )) || failures=$((failures + 1))
-  if (( i == 1 || i % 20 == 0 || i == installs || code != 0 )); then
-    printf '%-8s %6s %6s %9s %8s %8s %6s\n' "$i" "$fds" "$threads" "$hwm" "$(files_in "$work/run")" \
-      "$(files_in "$work/home")" "$code"
-  fi
+  if (( i == 1 || i % 20 == 0 || i == installs || code != 0 )); then report_line "$i" "$fds" "$threads" "$hwm" "$code"; fi
 done
 echo "failed runs: $failures of $installs"
 
@@ -97,10 +97,7 @@ if [[ "$windows" -gt 0 ]] && command -v Xvfb >/dev/null && command -v xdotool >/
     read -r fds threads hwm < <(sample "$pid" 30)
     code=0; wait "$pid" || code=$?
     (( code == 0 )) || failures=$((failures + 1))
-    if (( i == 1 || i % 10 == 0 || i == windows || code != 0 )); then
-      printf '%-8s %6s %6s %9s %8s %8s %6s\n' "$i" "$fds" "$threads" "$hwm" "$(files_in "$work/run")" \
-        "$(files_in "$work/home")" "$code"
-    fi
+    if (( i == 1 || i % 10 == 0 || i == windows || code != 0 )); then report_line "$i" "$fds" "$threads" "$hwm" "$code"; fi
   done
   echo "failed runs: $failures of $windows"
 fi
