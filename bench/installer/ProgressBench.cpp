@@ -33,6 +33,7 @@
 #include "download/CurlDownloader.h"
 #include "platform/Clock.h"
 #include "platform/window/WindowSystem.h"
+#include "install/InstallationDriver.h"
 #include "ui/MainWnd.h"
 #include "ui/ProgressDisplay.h"
 #include "uilib/ManagerUI.h"
@@ -182,8 +183,8 @@ std::wstring Wide(const std::string& text)
 EventSource RealDownload(const std::string& url)
 {
     return [url](const InstallEventCallback& events, const fs::path& folder) -> std::shared_ptr<void> {
-        auto downloader =
-            std::make_shared<Download::CCurlDownloader>(events, Wide(url), (folder / "__Package_Tessaly.exe").wstring());
+        auto downloader = std::make_shared<Download::CCurlDownloader>(events, Wide(url),
+                                                                      (folder / "__Package_Tessaly.exe").wstring());
         downloader->StartDownload();
         return downloader;
     };
@@ -224,6 +225,59 @@ void RemoveDownloads(const fs::path& folder)
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
 }
 
+// The machine behind the window: every check passes, nothing is recorded or started, and
+// the installation is the event source.
+class WindowStandIn final : public MainWndServices, public Install::InstallationEnvironment {
+public:
+    using Start = std::function<void(const InstallEventCallback& events, const std::wstring& directory)>;
+    WindowStandIn(std::wstring folder, Start start)
+        : start_(std::move(start)),
+          driver_(SettingsFor(std::move(folder)), *this)
+    {
+        settings_.downloadScale = kDownloadScale;
+    }
+
+    const MainWndSettings& Settings() const override { return settings_; }
+    Install::InstallationDriver& Driver() override { return driver_; }
+    int ShowMessageBox(platform::WindowSystem&, platform::WindowHandle, const std::wstring&,
+                       std::optional<std::wstring_view>, std::optional<std::wstring_view>) override
+    {
+        return 0;
+    }
+    bool BrowseFolder(const std::wstring&, std::function<void(std::optional<std::wstring>)>) override { return false; }
+    void OpenUrl(const std::wstring&) override {}
+    bool FileExists(const std::wstring&) override { return false; }
+    void LanguageApplied(int) override {}
+    uint64_t NowMs() override { return platform::MonotonicMs(); }
+
+    bool IsProgramRunning(std::wstring_view, Install::ProcessScope) override { return false; }
+    bool IsRunningAsRoot() override { return false; }
+    std::wstring HomeFolder() override { return L"/"; }
+    bool CreateDirectories(const std::wstring&) override { return true; }
+    std::optional<uint64_t> FreeBytes(const std::wstring&) override { return uint64_t{1} << 40; }
+    uint32_t CheckNetwork() override { return 0; }
+    bool DirectoryExists(const std::wstring&) override { return true; }
+    void StartSequence(const Install::SequenceParameters& parameters, const InstallEventCallback& events) override
+    {
+        start_(events, parameters.installDir);
+    }
+    void RecordSettings(const Install::InstallationFacts&) override {}
+    void RecordInstallation(const Install::InstallationFacts&) override {}
+    bool StartProgram(const std::wstring&, const std::wstring&) override { return false; }
+
+private:
+    static Install::DriverSettings SettingsFor(std::wstring folder)
+    {
+        Install::DriverSettings settings;
+        settings.defaultDirectory = std::move(folder);
+        return settings;
+    }
+
+    Start start_;
+    MainWndSettings settings_;
+    Install::InstallationDriver driver_;
+};
+
 PeerRound RunAlone(const EventSource& source, const fs::path& folder)
 {
     DownloadTrace trace;
@@ -240,22 +294,12 @@ WindowRound RunWithWindow(platform::WindowSystem& system, const EventSource& sou
 {
     DownloadTrace trace;
     std::shared_ptr<void> running;
-    MainWndServices services;
-    services.defaultInstallDir = folder.wstring();
-    services.downloadScale = kDownloadScale;
-    services.createDirectories = [](const std::wstring&) { return true; };
-    services.freeBytes = [](const std::wstring&) -> std::optional<uint64_t> { return uint64_t{1} << 40; };
-    services.isProcessRunning = [](std::wstring_view) { return false; };
-    services.showMessageBox = [](platform::WindowHandle, const std::wstring&, std::optional<std::wstring_view>,
-                                 std::optional<std::wstring_view>) { return 0; };
-    services.nowMs = [] { return platform::MonotonicMs(); };
-    services.startInstallation = [&](const InstallEventCallback& events, const std::wstring& directory, bool, bool,
-                                      const std::wstring&) {
+    WindowStandIn standIn(folder.wstring(), [&](const InstallEventCallback& events, const std::wstring& directory) {
         running = source(trace.Wrap(events), fs::path(directory));
-    };
+    });
 
     WindowRound round;
-    auto window = std::make_unique<TimedMainWnd>(system, services);
+    auto window = std::make_unique<TimedMainWnd>(system, standIn);
     if (window->Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull() ||
         window->SkinFailed())
         return round;
@@ -331,10 +375,11 @@ bool Compare(platform::WindowSystem& system, const char* title, const EventSourc
         const PeerRound& p = alone[i];
         const WindowRound& w = windowed[i];
         ok = ok && p.ok && w.ok && w.neverShown == 0;
-        std::printf("  round %zu: no window %6.0f ms, %zu progress events | window %6.0f ms, window thread CPU %5.0f ms,"
-                    " %zu progress events, %zu taken after folding, %zu wake-ups, %zu bar values, %zu never shown%s\n",
-                    i + 1, p.wallMs, p.progressEvents, w.wallMs, w.windowCpuMs, w.progressEvents, w.progressHandled,
-                    w.wakeUps, w.latencyMs.size() + w.neverShown, w.neverShown, p.ok && w.ok ? "" : "  FAILED");
+        std::printf(
+            "  round %zu: no window %6.0f ms, %zu progress events | window %6.0f ms, window thread CPU %5.0f ms,"
+            " %zu progress events, %zu taken after folding, %zu wake-ups, %zu bar values, %zu never shown%s\n",
+            i + 1, p.wallMs, p.progressEvents, w.wallMs, w.windowCpuMs, w.progressEvents, w.progressHandled, w.wakeUps,
+            w.latencyMs.size() + w.neverShown, w.neverShown, p.ok && w.ok ? "" : "  FAILED");
         latency.insert(latency.end(), w.latencyMs.begin(), w.latencyMs.end());
         paint.insert(paint.end(), w.paintMs.begin(), w.paintMs.end());
         share.push_back(w.wallMs > 0 ? w.windowCpuMs / w.wallMs : 0);
@@ -342,8 +387,9 @@ bool Compare(platform::WindowSystem& system, const char* title, const EventSourc
         aloneWall.push_back(p.wallMs);
         windowWall.push_back(w.wallMs);
     }
-    std::printf("  window thread CPU / wall time:         %5.1f %%   (progress page without events afterwards: %.1f %%)\n",
-                Percentile(share, 0.5) * 100, Percentile(pageShare, 0.5) * 100);
+    std::printf(
+        "  window thread CPU / wall time:         %5.1f %%   (progress page without events afterwards: %.1f %%)\n",
+        Percentile(share, 0.5) * 100, Percentile(pageShare, 0.5) * 100);
     std::printf("  wall time, window / no window:         %5.2f\n",
                 Percentile(windowWall, 0.5) / Percentile(aloneWall, 0.5));
     std::printf("  new percent posted -> bar presented:   median %.2f ms, p99 %.2f ms, max %.2f ms (%zu values)\n",
@@ -378,8 +424,8 @@ int main(int argc, char** argv)
     }
     const fs::path folder = pattern;
 
-    const bool downloadOk = Compare(system, "real download at full speed (one progress event a second)",
-                                    RealDownload(url), folder, rounds);
+    const bool downloadOk =
+        Compare(system, "real download at full speed (one progress event a second)", RealDownload(url), folder, rounds);
     const bool floodOk = Compare(system, "progress events as fast as one thread posts them, for 2 s",
                                  ProgressFlood(std::chrono::seconds(2)), folder, rounds);
     std::error_code ec;

@@ -1,5 +1,6 @@
 // The command line: NUL-separated UTF-8 tokens. Whatever they hold, the configuration
-// stays usable: the download scale within 0 to 1.
+// stays usable: the download scale within 0 to 1, the retry time not negative; and so it
+// does when the same texts come as the file's values.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,7 +8,18 @@
 #include <vector>
 
 #include "config/CommandLineOptions.h"
+#include "config/ConfigOptions.h"
 #include "utils/StringUtils.h"
+
+namespace {
+
+void CheckUsable(const InstallerConfig& config)
+{
+    if (!(config.DownloadScale >= 0.0 && config.DownloadScale <= 1.0)) std::abort();
+    if (config.RetryFor < 0) std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (options.empty() || options.size() > tokens.size()) std::abort();
     InstallerConfig config;
     ApplyCommandLine(config, tokens);
-    if (!(config.DownloadScale >= 0.0 && config.DownloadScale <= 1.0)) std::abort();
+    CheckUsable(config);
+
+    InstallerConfig fromFile;
+    for (const std::wstring& token : tokens)
+        for (const ConfigOption& option : ConfigOptions())
+            if (!option.fileKey.empty()) StoreOptionValue(fromFile, option, token, OptionSource::File);
+    CheckUsable(fromFile);
     return 0;
 }

@@ -26,7 +26,9 @@ struct ProgramRequest {
 // option and is passed over.
 ProgramRequest ReadProgramRequest(const std::vector<std::wstring>& tokens);
 
-// The usage and every option with one line each (for --help, on standard output).
+// The usage and every option the installer reads: the faces' own and each row of the
+// settings table with its default and file key, wrapped to 92 columns (for --help, on
+// standard output).
 std::string HelpText();
 
 // The short usage (with an error, on standard error).

@@ -2,33 +2,28 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
+#include <variant>
 
 #include "app/DownloadWatch.h"
-#include "install/InstallEventQueue.h"
 #include "app/LogDestination.h"
 #include "app/MessageLines.h"
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
 #include "download/RetryPolicy.h"
-#include "install/CDownloadInstaller.h"
 #include "install/InfoEvent.h"
+#include "install/InstallEventQueue.h"
 #include "install/InstallProgress.h"
-#include "install/InstallationRecords.h"
-#include "install/PreviousInstallation.h"
+#include "install/InstallationDriver.h"
+#include "install/SystemEnvironment.h"
 #include "platform/Clock.h"
 #include "platform/InterruptSignals.h"
 #include "platform/Process.h"
 #include "platform/UserFolders.h"
-#include "platform/Launcher.h"
 #include "platform/Terminal.h"
-#include "utils/HardDiskManager.h"
 #include "utils/Log.h"
 #include "utils/NamedMutex.h"
-#include "utils/NetworkCheck.h"
-#include "utils/ProcessUtils.h"
 #include "utils/StringUtils.h"
 
 namespace App {
@@ -37,25 +32,11 @@ namespace App {
 using namespace Install;
 using Download::CDownloader;
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string Narrow(const std::wstring& text)
 {
     return Utils::WideToMultiByte(text, Utils::CP_UTF8);
-}
-
-// "-retryfor=SECONDS": how long the silent mode waits out a server that is away (0: it
-// gives up as the downloaders do). A number that is not a whole count of seconds keeps
-// the default. Read here until the configuration carries it.
-void ApplyRetryFor(const CommandLineOptions& options, InstallOptions& installOptions)
-{
-    const auto given = options.find(L"-retryfor");
-    if (given == options.end() || given->second.empty()) return;
-    wchar_t* end = nullptr;
-    const long seconds = std::wcstol(given->second.c_str(), &end, 10);
-    if (*end == L'\0' && seconds >= 0 && seconds <= 86400) installOptions.retryForSeconds = static_cast<int>(seconds);
 }
 
 class SilentRun {
@@ -102,21 +83,21 @@ private:
     // A download that failed on the way to the server waits and starts again, within the
     // retry budget; true when a restart is scheduled. The restart itself is made from the
     // loop once it is due, so that signals and the progress line go on meanwhile.
-    bool ScheduleRestart(const CDownloadInstaller& orchestrator);
-    void RestartWhenDue(CDownloadInstaller& orchestrator);
-    static std::string DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator);
-    int Succeed();
-    std::optional<int> CheckRunningPrograms(bool checkUninstallerCopy);
-    std::optional<int> PrepareDirectory(const std::wstring& directory);
-    int Follow(CDownloadInstaller& orchestrator, const std::wstring& directory);
+    bool ScheduleRestart(const InstallationDriver& driver);
+    void RestartWhenDue(InstallationDriver& driver);
+    static std::string DownloadFailure(const InstallEventRecord& event, const InstallationDriver& driver);
+    int Succeed(InstallationDriver& driver);
+    std::optional<int> CheckRunningPrograms(InstallationDriver& driver, const std::wstring& directory,
+                                            bool withUninstallerCopy);
+    // The install directory made ready, or the run's result when it cannot be.
+    std::variant<std::wstring, int> PrepareDirectory(InstallationDriver& driver, const std::wstring& typed);
+    int Follow(InstallationDriver& driver, const std::wstring& directory);
     // The result once the event ends the run.
-    std::optional<int> Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator);
-    // True when the product's program was started.
-    bool LaunchProduct();
+    std::optional<int> Handle(const InstallEventRecord& event, InstallationDriver& driver);
     // SIGINT, SIGTERM or SIGHUP: a running package or uninstaller gets the signal and is
     // ended, its file removed, and the run ends with 128 + the signal. During the download
     // the installer ends by the signal as it always did: the part file stays for a resume.
-    int Interrupted(int signalNumber, CDownloadInstaller& orchestrator);
+    int Interrupted(int signalNumber, InstallationDriver& driver);
 
     std::FILE* out_;
     SilentProgress progress_;
@@ -132,81 +113,75 @@ private:
     const CDownloader* downloader_ = nullptr; // once the download has begun
     std::optional<Download::RetryPolicy> retry_;
     std::optional<uint64_t> restartAtMs_;
-    CInstallationRecords records_;
-    std::wstring productExePath_;
-    std::wstring startUrl_;
-    int startupStyle_ = 0;
 };
 
-std::optional<int> SilentRun::CheckRunningPrograms(bool checkUninstallerCopy)
+std::optional<int> SilentRun::CheckRunningPrograms(InstallationDriver& driver, const std::wstring& directory,
+                                                   bool withUninstallerCopy)
 {
-    if (InstallerConfig::Instance().InsNew) return std::nullopt;
-    if ((checkUninstallerCopy && IsUninstallerCopyRunning()) || IsProductRunning())
-        return Fail(SilentExitCode::ProductRunning, "Tessaly is running; close it and try again");
-    return std::nullopt;
+    if (driver.CheckRunningPrograms(directory, withUninstallerCopy) == RunningCheck::Clear) return std::nullopt;
+    return Fail(SilentExitCode::ProductRunning, "Tessaly is running; close it and try again");
 }
 
-std::optional<int> SilentRun::PrepareDirectory(const std::wstring& directory)
+std::variant<std::wstring, int> SilentRun::PrepareDirectory(InstallationDriver& driver, const std::wstring& typed)
 {
-    if (!Utils::CreateDirectories(directory))
-        return Fail(SilentExitCode::InvalidInstallDir, "the install directory cannot be created: " + Narrow(directory));
-    Utils::HardDiskManager disk;
-    if (!Utils::HasRoomForInstallation(disk, directory))
-        return Fail(SilentExitCode::NotEnoughSpace, "less than 1 GiB is free for " + Narrow(directory));
-    return std::nullopt;
+    const DirectoryCheck check = driver.PrepareDirectory(typed);
+    switch (check.verdict) {
+    case DirectoryVerdict::Ready: return check.directory;
+    case DirectoryVerdict::NotEnoughSpace:
+        return Fail(SilentExitCode::NotEnoughSpace, "less than 1 GiB is free for " + Narrow(check.directory));
+    case DirectoryVerdict::NotAbsolute:
+        return Fail(SilentExitCode::InvalidInstallDir,
+                    "the install directory must be an absolute path or start with ~/: \"" + Narrow(typed) + "\"");
+    case DirectoryVerdict::CannotCreate: break;
+    }
+    return Fail(SilentExitCode::InvalidInstallDir,
+                "the install directory cannot be created: " + Narrow(check.directory));
 }
 
 int SilentRun::Run(const CommandLineOptions& options)
 {
     InstallerConfig& config = InstallerConfig::Instance();
+    SystemEnvironment environment(InstallOptionsFrom(config));
+    InstallationDriver driver(DriverSettingsFrom(config), environment);
 
-    CPreviousInstallation previous;
-    previous.ReadPreviousInstallation();
-    std::error_code ec;
-    const bool existingInstallFound =
-        !previous.previousInstallPath.empty() && fs::exists(Utils::WideToPath(previous.previousInstallPath), ec);
-    if (existingInstallFound)
-        if (auto refused = CheckRunningPrograms(false)) return *refused;
+    const std::wstring& existing = driver.ExistingInstallation();
+    if (!existing.empty())
+        if (auto refused = CheckRunningPrograms(driver, existing, false)) return *refused;
 
-    std::wstring directory = previous.GetDefaultInstallDir();
-    if (auto chosen = options.find(L"-installdir"); chosen != options.end() && !chosen->second.empty())
-        directory = Utils::PathToWide(fs::absolute(Utils::WideToPath(chosen->second), ec).lexically_normal());
-    while (directory.size() > 1 && directory.back() == L'/') directory.pop_back();
+    std::wstring typed = driver.DefaultDirectory();
+    if (auto chosen = options.find(L"-installdir"); chosen != options.end()) typed = chosen->second;
 
-    if (auto refused = CheckRunningPrograms(true)) return *refused;
-    if (auto refused = PrepareDirectory(directory)) return *refused;
+    if (auto refused = CheckRunningPrograms(driver, typed, true)) return *refused;
+    const std::variant<std::wstring, int> prepared = PrepareDirectory(driver, typed);
+    if (const int* refused = std::get_if<int>(&prepared)) return *refused;
+    const std::wstring& directory = std::get<std::wstring>(prepared);
 
-    const std::wstring uninstaller = previous.SkipPreviousUninstall(directory) ? L"" : previous.previousUninstaller;
-    if (config.IsCheckNet && (Utils::CheckNetwork() >> 16) != 0)
+    if (driver.ChecksNetworkFirst() && !driver.IsNetworkUsableNow())
         return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
 
-    InstallOptions installOptions = InstallOptionsFrom(config);
-    ApplyRetryFor(options, installOptions);
-    retry_.emplace(installOptions.retryForSeconds, Download::SystemUniformSource());
-    CDownloadInstaller orchestrator(
-        [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); }, L"", L"", L"",
-        true, true, true, installOptions);
-    orchestrator.SetInstallParameters(config.DownloadUrl, previous.previousInstallPath, uninstaller, directory, true,
-                                      true, previous.adminAccount, previous.adminGroupMember, L"");
-    return Follow(orchestrator, directory);
+    retry_.emplace(InstallOptionsFrom(config).retryForSeconds, Download::SystemUniformSource());
+    return Follow(driver, directory);
 }
 
-int SilentRun::Follow(CDownloadInstaller& orchestrator, const std::wstring& directory)
+int SilentRun::Follow(InstallationDriver& driver, const std::wstring& directory)
 {
     bar_.emplace(InstallerConfig::Instance().DownloadScale);
-    records_.installPath = directory;
-    orchestrator.Start();
+    InstallRequest request;
+    request.directory = directory;
+    driver.Start(request, [this](int32_t code, double value, const wchar_t* text) { events_.Post(code, value, text); });
     for (;;) {
-        if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
+        if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, driver);
         auto event = events_.Take(100);
-        if (event)
-            if (auto result = Handle(*event, orchestrator)) return *result;
-        RestartWhenDue(orchestrator);
+        if (event) {
+            driver.Observe(event->code, event->value, event->text);
+            if (auto result = Handle(*event, driver)) return *result;
+        }
+        RestartWhenDue(driver);
         WatchDownload();
     }
 }
 
-int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
+int SilentRun::Interrupted(int signalNumber, InstallationDriver& driver)
 {
     const std::string name = platform::SignalName(signalNumber);
     if (!childRunning_) {
@@ -216,12 +191,12 @@ int SilentRun::Interrupted(int signalNumber, CDownloadInstaller& orchestrator)
         Utils::FlushLog();
         platform::EndBySignal(signalNumber);
     }
-    orchestrator.InterruptPackage(signalNumber);
+    driver.InterruptPackage(signalNumber);
     return Fail(static_cast<SilentExitCode>(128 + signalNumber),
                 "the installation was interrupted by " + name + "; the package was ended and its file removed");
 }
 
-std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadInstaller& orchestrator)
+std::optional<int> SilentRun::Handle(const InstallEventRecord& event, InstallationDriver& driver)
 {
     switch (event.code) {
     case UNIST_CODE_START:
@@ -234,7 +209,7 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
         return Fail(SilentExitCode::UninstallFailed,
                     "the earlier installation could not be removed; is Tessaly running? " + Narrow(event.text));
     case DL_CODE_START:
-        downloader_ = orchestrator.Downloader();
+        downloader_ = driver.Downloader();
         watch_.Restart(platform::MonotonicMs(), BytesHeld());
         state_.waiting = false;
         state_.retryInSeconds = -1;
@@ -249,12 +224,11 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
     case DL_CODE_FAIL:
-        if (ScheduleRestart(orchestrator)) break;
-        return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, orchestrator));
+        if (ScheduleRestart(driver)) break;
+        return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, driver));
     case IST_CODE_START:
         childRunning_ = true;
         ShowPhase(ProgressPhase::Installing);
-        records_.RecordSettings();
         break;
     case IST_CODE_PROGRESS: ShowPercent(bar_->OnInstallProgress(event.value)); break;
     case IST_CODE_FAIL:
@@ -262,20 +236,14 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
                     "the installation failed: " + (event.text.empty() ? std::string("安装失败") : Narrow(event.text)));
     case IST_CODE_SUCCESS:
         ShowPercent(100);
-        records_.RecordInstallation();
         // A package may go on after its final line; its runner ends it after a bounded
         // time, and a signal meanwhile is handled as during the installation.
-        while (orchestrator.IsPackageRunning()) {
-            if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, orchestrator);
+        while (driver.IsPackageRunning()) {
+            if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, driver);
             platform::SleepMs(50);
         }
-        orchestrator.WaitUntilPackageEnded();
-        return Succeed();
-    case INFO_CODE_INSTPATH: records_.installPath = event.text; break;
-    case INFO_CODE_EXEPATH: productExePath_ = event.text; break;
-    case INFO_CODE_UNINSTEP: records_.uninstallerPath = event.text; break;
-    case INFO_CODE_STARTURL: startUrl_ = event.text; break;
-    case INFO_CODE_STARTUPSTYLE: startupStyle_ = static_cast<int>(event.value); break;
+        driver.WaitUntilPackageEnded();
+        return Succeed(driver);
     case INFO_CODE_MESSAGE:
         for (const std::string& line : messages_.Take(Narrow(event.text), platform::MonotonicMs()))
             progress_.Line(line);
@@ -285,9 +253,9 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, CDownloadI
     return std::nullopt;
 }
 
-bool SilentRun::ScheduleRestart(const CDownloadInstaller& orchestrator)
+bool SilentRun::ScheduleRestart(const InstallationDriver& driver)
 {
-    const CDownloader* downloader = orchestrator.Downloader();
+    const CDownloader* downloader = driver.Downloader();
     if (!downloader) return false;
     const uint64_t now = platform::MonotonicMs();
     const std::optional<uint64_t> delayMs = retry_->NextDelayMs(downloader->LastFailureFacts(), now);
@@ -300,13 +268,13 @@ bool SilentRun::ScheduleRestart(const CDownloadInstaller& orchestrator)
     return true;
 }
 
-void SilentRun::RestartWhenDue(CDownloadInstaller& orchestrator)
+void SilentRun::RestartWhenDue(InstallationDriver& driver)
 {
     if (!restartAtMs_) return;
     const uint64_t now = platform::MonotonicMs();
     if (now >= *restartAtMs_) {
         restartAtMs_.reset();
-        orchestrator.RestartDownload();
+        driver.RestartDownload();
         return;
     }
     const int secondsLeft = static_cast<int>((*restartAtMs_ - now + 999) / 1000);
@@ -322,9 +290,9 @@ void SilentRun::WatchDownload()
 }
 
 // The downloader's words for what went wrong; its codes when it has none.
-std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const CDownloadInstaller& orchestrator)
+std::string SilentRun::DownloadFailure(const InstallEventRecord& event, const InstallationDriver& driver)
 {
-    const CDownloader* downloader = orchestrator.Downloader();
+    const CDownloader* downloader = driver.Downloader();
     const std::string words = downloader ? downloader->LastFailure() : std::string();
     if (!words.empty()) return words;
     return "code " + std::to_string(static_cast<long long>(event.value)) + " " + Narrow(event.text);
@@ -345,26 +313,18 @@ void SilentRun::ShowDownload(double fraction)
     progress_.Show(state_);
 }
 
-int SilentRun::Succeed()
+int SilentRun::Succeed(InstallationDriver& driver)
 {
-    const bool started = startupStyle_ == 1 && LaunchProduct();
+    const bool started = driver.Facts().startupStyle == kAutoStartup && driver.LaunchProduct();
     SayHeldMessages();
     progress_.Finish();
     const InstallerConfig& config = InstallerConfig::Instance();
     const std::string closing = FormatClosingLine(Narrow(config.ProductName), Narrow(config.ProductVersion),
-                                                  Narrow(records_.installPath), started);
+                                                  Narrow(driver.Facts().installPath), started);
     std::fprintf(out_, "%s\n", closing.c_str());
     std::fflush(out_);
     LOG_LINE(L"%s", Utils::MultiByteToWide(closing, Utils::CP_UTF8));
     return static_cast<int>(SilentExitCode::Installed);
-}
-
-bool SilentRun::LaunchProduct()
-{
-    if (startUrl_.size() > 5) platform::OpenUrl(Narrow(startUrl_));
-    std::error_code ec;
-    return !productExePath_.empty() && fs::is_regular_file(fs::path(productExePath_), ec) &&
-           platform::StartProgram(Narrow(productExePath_));
 }
 
 } // namespace

@@ -1,12 +1,7 @@
 #include "config/CommandLineOptions.h"
 
-#include "config/ConfigValues.h"
-#include "config/RouteResolution.h"
+#include "config/ConfigOptions.h"
 #include "utils/StringUtils.h"
-
-using ConfigValues::IsTrueText;
-using ConfigValues::StoreInteger;
-using ConfigValues::StoreScale;
 
 std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv)
 {
@@ -30,18 +25,7 @@ CommandLineOptions ParseCommandLineOptions(const std::vector<std::wstring>& toke
 void ApplyCommandLine(InstallerConfig& config, const std::vector<std::wstring>& tokens)
 {
     const CommandLineOptions options = ParseCommandLineOptions(tokens);
-    const auto with = [&](const wchar_t* key, auto store) {
-        if (auto found = options.find(key); found != options.end()) store(found->second);
-    };
-    with(L"-downloadurl", [&](const std::wstring& v) { config.DownloadUrl = ResolveRoute(v); });
-    with(L"-downloadtype", [&](const std::wstring& v) { StoreInteger(config.DownloadType, v); });
-    with(L"-downloadscale", [&](const std::wstring& v) { StoreScale(config.DownloadScale, v, nullptr); });
-    with(L"-ischecknet", [&](const std::wstring& v) { config.IsCheckNet = IsTrueText(v); });
-    with(L"-isenableappsensors", [&](const std::wstring& v) { config.IsEnableAppSensors = IsTrueText(v); });
-    with(L"-dlappnamesuffix", [&](const std::wstring& v) { config.DlAppNameSuffix = v; });
-    with(L"-dlappversion", [&](const std::wstring& v) { config.DlAppVersion = v; });
-    with(L"-instcmd", [&](const std::wstring& v) { config.InstCmd = v; });
-    with(L"-language", [&](const std::wstring& v) { StoreInteger(config.Language, v); });
-    with(L"-insnew", [&](const std::wstring& v) { config.InsNew = IsTrueText(v); });
-    with(L"-cafile", [&](const std::wstring& v) { config.CaFile = v; });
+    for (const ConfigOption& option : ConfigOptions())
+        if (auto found = options.find(std::wstring(option.option)); found != options.end())
+            StoreOptionValue(config, option, found->second, OptionSource::CommandLine);
 }

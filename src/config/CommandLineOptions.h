@@ -21,8 +21,7 @@ std::vector<std::wstring> CommandLineTokens(int argc, const char* const* argv);
 
 CommandLineOptions ParseCommandLineOptions(const std::vector<std::wstring>& tokens);
 
-// Stores the options the installer knows ("-downloadurl", "-downloadtype",
-// "-downloadscale", "-ischecknet", "-isenableappsensors", "-dlappnamesuffix",
-// "-dlappversion", "-instcmd", "-language", "-insnew", "-cafile"); absent options leave
-// their fields as they are, and so do unusable numbers.
+// Stores the options of the settings table (config/ConfigOptions.h); absent options leave
+// their fields as they are, and so do unusable numbers. Options the table does not hold
+// ("-silent", "-installdir", "-log") are the faces' own and are left to them.
 void ApplyCommandLine(InstallerConfig& config, const std::vector<std::wstring>& tokens);

@@ -1,35 +1,28 @@
 #include "config/ConfigFile.h"
 
-#include "config/ConfigValues.h"
-#include "config/RouteResolution.h"
+#include "config/ConfigOptions.h"
+#include "platform/DecimalText.h"
 #include "platform/ProfileFile.h"
 #include "utils/StringUtils.h"
-
-using ConfigValues::IsTrueText;
-using ConfigValues::StoreScale;
 
 namespace {
 
 constexpr const wchar_t* kSection = L"Install";
-constexpr size_t kValueBuffer = 260;
-// A CA bundle path cut short would name another file: it gets a path-sized buffer.
-constexpr size_t kPathBuffer = 4096;
 
 void ApplyConfigFile(InstallerConfig& config, const std::filesystem::path& file)
 {
-    const auto read = [&](const wchar_t* key, const wchar_t* fallback, size_t buffer = kValueBuffer) {
-        return platform::ReadProfileString(file, kSection, key, fallback, buffer);
-    };
-    config.DownloadUrl = ResolveRoute(read(L"DownloadUrl", kDefaultDownloadUrl));
-    config.DownloadType = platform::ReadProfileInt(file, kSection, L"DownloadType", 1);
-    config.IsCheckNet = IsTrueText(read(L"IsCheckNet", L"true"));
-    config.IsEnableAppSensors = IsTrueText(read(L"IsEnableAppSensors", L"true"));
-    config.DlAppNameSuffix = read(L"DlAppNameSuffix", L".downloader");
-    config.DlAppVersion = read(L"m_DlAppVersion", L"");
-    const double noNumber = 0.0;
-    StoreScale(config.DownloadScale, read(L"DownloadScale", L"0.7"), &noNumber);
-    config.InstCmd = read(L"InstCmd", L"");
-    config.CaFile = read(L"CaFile", L"", kPathBuffer);
+    for (const ConfigOption& option : ConfigOptions()) {
+        if (option.fileKey.empty()) continue;
+        if (option.kind == OptionKind::Integer) {
+            // The profile's own integer reading: a number out of range gives the key's default.
+            const int32_t fallback = platform::ParseLeadingInt32(option.fileDefault).value;
+            OptionFieldOf<int32_t>(config, option) = platform::ReadProfileInt(file, kSection, option.fileKey, fallback);
+            continue;
+        }
+        const std::wstring text =
+            platform::ReadProfileString(file, kSection, option.fileKey, option.fileDefault, option.fileBuffer);
+        StoreOptionValue(config, option, text, OptionSource::File);
+    }
 }
 
 } // namespace

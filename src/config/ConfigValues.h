@@ -19,4 +19,8 @@ void StoreInteger(int32_t& field, std::wstring_view text);
 // stores `noNumberValue` when given and keeps the field otherwise.
 void StoreScale(double& field, std::wstring_view text, const double* noNumberValue);
 
+// A whole number of seconds: blanks around it allowed, nothing else. Anything else (no
+// number, a sign, trailing text such as "5m", a number outside 32 bits) keeps the field.
+void StoreSeconds(int32_t& field, std::wstring_view text);
+
 } // namespace ConfigValues

@@ -39,16 +39,8 @@ void DeleteFile(const std::wstring& path)
 
 } // namespace
 
-CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl,
-                                       std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                                       bool quickLaunchShortcut, bool adminAccount, InstallOptions options)
-    : downloadUrl_(std::move(downloadUrl)),
-      previousUninstaller_(std::move(previousUninstaller)),
-      installDir_(std::move(installDir)),
-      desktopShortcut_(desktopShortcut),
-      quickLaunchShortcut_(quickLaunchShortcut),
-      adminAccount_(adminAccount),
-      windowCallback_(std::move(windowCallback)),
+CDownloadInstaller::CDownloadInstaller(InstallEventCallback windowCallback, InstallOptions options)
+    : windowCallback_(std::move(windowCallback)),
       options_(std::move(options))
 {
 }
@@ -63,24 +55,6 @@ CDownloadInstaller::~CDownloadInstaller()
     uninstallRunner_.reset();
     downloader_.reset();
     installRunner_.reset();
-}
-
-void CDownloadInstaller::SetInstallParameters(std::wstring downloadUrl, std::wstring /*previousInstallPath*/,
-                                              std::wstring previousUninstaller, std::wstring installDir,
-                                              bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
-                                              bool adminGroupMember, std::wstring language)
-{
-    downloadUrl_ = std::move(downloadUrl);
-    previousUninstaller_ = std::move(previousUninstaller);
-    {
-        std::lock_guard lock(parametersLock_);
-        installDir_ = std::move(installDir);
-    }
-    desktopShortcut_ = desktopShortcut;
-    quickLaunchShortcut_ = quickLaunchShortcut;
-    adminAccount_ = adminAccount;
-    adminGroupMember_ = adminGroupMember;
-    language_ = std::move(language);
 }
 
 void CDownloadInstaller::InterruptPackage(int signalNumber)
@@ -101,9 +75,9 @@ bool CDownloadInstaller::IsPackageRunning() const
     return installRunner_ && installRunner_->IsRunning();
 }
 
-std::wstring CDownloadInstaller::PackagePath() const
+std::wstring CDownloadInstaller::PackagePathIn(std::wstring_view installDir)
 {
-    return CurrentInstallDir() + L"/__Package_Tessaly.exe";
+    return std::wstring(installDir) + L"/__Package_Tessaly.exe";
 }
 
 std::wstring CDownloadInstaller::CurrentPackagePath() const
@@ -115,7 +89,7 @@ std::wstring CDownloadInstaller::CurrentPackagePath() const
 std::wstring CDownloadInstaller::CurrentInstallDir() const
 {
     std::lock_guard lock(parametersLock_);
-    return installDir_;
+    return parameters_.installDir;
 }
 
 std::wstring CDownloadInstaller::UninstallerCopyPath()
@@ -133,38 +107,57 @@ std::wstring CDownloadInstaller::LastFailedPackage()
 std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
+    const std::wstring& url = parameters_.downloadUrl;
     switch (options_.downloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
-    default: return std::make_unique<CCurlDownloader>(handler, downloadUrl_, packagePath, options_.transfer);
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, url, packagePath, options_.transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, url, packagePath, options_.transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, url, packagePath, options_.transfer);
     }
 }
 
-void CDownloadInstaller::Start()
+void CDownloadInstaller::PrepareWorkers(const std::wstring& packagePath)
 {
+    const bool samePackage = packagePath == packagePath_ && parameters_.downloadUrl == downloaderUrl_;
+    if (!samePackage) {
+        downloader_.reset();
+        installRunner_.reset();
+    }
     {
-        const std::wstring packagePath = PackagePath();
         std::lock_guard lock(parametersLock_);
         packagePath_ = packagePath;
     }
-    LOG_LINE(L"DL_TYPE=%d\r\n", options_.downloadType);
-
-    if (!downloader_) downloader_ = CreateDownloader(packagePath_);
+    if (!downloader_) {
+        downloader_ = CreateDownloader(packagePath);
+        downloaderUrl_ = parameters_.downloadUrl;
+    }
     if (!installRunner_) {
         installRunner_ = std::make_unique<CInstaller>(
             [this](int32_t code, double value, const wchar_t* text) { InstallHandler(code, value, text); },
-            L"\"" + packagePath_ + L"\"", installDir_, desktopShortcut_, quickLaunchShortcut_, adminAccount_);
+            L"\"" + packagePath + L"\"", parameters_.installDir, parameters_.desktopShortcut,
+            parameters_.quickLaunchShortcut, parameters_.adminAccount);
     }
-    installRunner_->installDir = installDir_;
-    installRunner_->desktopShortcut = desktopShortcut_;
-    installRunner_->quickLaunchShortcut = quickLaunchShortcut_;
-    installRunner_->adminAccount = adminAccount_;
-    installRunner_->adminGroupMember = adminGroupMember_;
-    installRunner_->language = language_;
+}
+
+void CDownloadInstaller::Start(SequenceParameters parameters)
+{
+    const std::wstring packagePath = PackagePathIn(parameters.installDir);
+    {
+        std::lock_guard lock(parametersLock_);
+        parameters_ = std::move(parameters);
+    }
+    LOG_LINE(L"DL_TYPE=%d\r\n", options_.downloadType);
+    PrepareWorkers(packagePath);
+    installRunner_->installDir = parameters_.installDir;
+    installRunner_->desktopShortcut = parameters_.desktopShortcut;
+    installRunner_->quickLaunchShortcut = parameters_.quickLaunchShortcut;
+    installRunner_->adminAccount = parameters_.adminAccount;
+    installRunner_->adminGroupMember = parameters_.adminGroupMember;
+    installRunner_->language = parameters_.language;
     installRunner_->installCommand = options_.installCommand;
 
     std::error_code ec;
-    if (!previousUninstaller_.empty() && fs::is_regular_file(Utils::WideToPath(previousUninstaller_), ec)) {
+    const std::wstring& uninstaller = parameters_.previousUninstaller;
+    if (!uninstaller.empty() && fs::is_regular_file(Utils::WideToPath(uninstaller), ec)) {
         StartUninstall();
         return;
     }
@@ -179,18 +172,19 @@ void CDownloadInstaller::RestartDownload()
 void CDownloadInstaller::StartUninstall()
 {
     const std::wstring copyPath = UninstallerCopyPath();
-    const std::wstring ownerDir = Utils::PathToWide(Utils::WideToPath(previousUninstaller_).parent_path());
+    const std::wstring& uninstaller = parameters_.previousUninstaller;
+    const std::wstring ownerDir = Utils::PathToWide(Utils::WideToPath(uninstaller).parent_path());
     if (!copyPath.empty()) {
         std::error_code ec;
         // A failed copy does not stop the sequence: the runner reports the missing file.
         // A new file, so that nothing planted at the copy's path is written through or run.
-        if (!platform::CopyToNewFile(Utils::WideToPath(previousUninstaller_), Utils::WideToPath(copyPath), 0700, ec))
+        if (!platform::CopyToNewFile(Utils::WideToPath(uninstaller), Utils::WideToPath(copyPath), 0700, ec))
             LOG_LINE(L"cannot copy the uninstaller: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     }
     productWait_.reset(); // an earlier wait has ended: it started the earlier runner
     uninstallRunner_ = std::make_unique<CUnInstaller>(
         [this](int32_t code, double value, const wchar_t* text) { UninstallHandler(code, value, text); }, copyPath,
-        ownerDir, UninstallAccounts{adminAccount_, adminGroupMember_});
+        ownerDir, UninstallAccounts{parameters_.adminAccount, parameters_.adminGroupMember});
 
     if (!options_.installAnew) {
         uninstallRunner_->Start();
@@ -198,11 +192,12 @@ void CDownloadInstaller::StartUninstall()
     }
     // In install-anew mode the product may still run; the uninstaller starts once it has
     // ended. The wait runs beside the caller, which is the window thread.
-    productWait_ = std::make_unique<Utils::Thread>(nullptr, L"ABDEF", [this](void*) -> uint32_t {
-        while (!stopping_ && Utils::FindProcessIdByName(kProductProcessName) != 0) platform::SleepMs(100);
-        if (!stopping_) uninstallRunner_->Start();
-        return 0;
-    });
+    productWait_ =
+        std::make_unique<Utils::Thread>(nullptr, L"ABDEF", [this, scope = parameters_.scope](void*) -> uint32_t {
+            while (!stopping_ && IsProductRunning(scope)) platform::SleepMs(100);
+            if (!stopping_) uninstallRunner_->Start();
+            return 0;
+        });
     productWait_->Resume();
 }
 

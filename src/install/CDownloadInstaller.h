@@ -7,7 +7,8 @@
 // runners goes to the window's callback first and is then acted on here. An uninstall
 // failure ends the sequence before the download; a download or install failure ends it
 // after the package file is deleted. Start may be called again after a failure; the
-// downloader and the install runner are reused.
+// downloader and the install runner are reused while the package path and the address stay
+// the same, and made anew when they change (a new directory gets its own package file).
 
 #include <atomic>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "download/Downloader.h"
 #include "install/InstallOptions.h"
+#include "install/PreviousInstallation.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
@@ -24,25 +26,34 @@ namespace Install {
 class CInstaller;
 class CUnInstaller;
 
+// What one Start acts on.
+struct SequenceParameters {
+    std::wstring downloadUrl;
+    // The earlier installation's uninstaller, run first when it exists; empty: none.
+    std::wstring previousUninstaller;
+    std::wstring installDir;
+    bool desktopShortcut = true;
+    bool quickLaunchShortcut = true;
+    bool adminAccount = false;
+    bool adminGroupMember = false;
+    // Handed to the package; empty lets it choose.
+    std::wstring language;
+    // Whose running product the install-anew wait waits for.
+    ProcessScope scope = ProcessScope::ThisUser;
+};
+
 class CDownloadInstaller {
 public:
-    CDownloadInstaller(InstallEventCallback windowCallback, std::wstring downloadUrl, std::wstring previousUninstaller,
-                       std::wstring installDir, bool desktopShortcut, bool quickLaunchShortcut, bool adminAccount,
-                       InstallOptions options = {});
+    explicit CDownloadInstaller(InstallEventCallback windowCallback, InstallOptions options = {});
     // Stops what still runs: the uninstaller, then the download, then the package, each
     // joined before the next, so that no handler runs on a released object.
     ~CDownloadInstaller();
     CDownloadInstaller(const CDownloadInstaller&) = delete;
     CDownloadInstaller& operator=(const CDownloadInstaller&) = delete;
 
-    // Replaces the parameters of the next Start. previousInstallPath is not used.
-    void SetInstallParameters(std::wstring downloadUrl, std::wstring previousInstallPath,
-                              std::wstring previousUninstaller, std::wstring installDir, bool desktopShortcut,
-                              bool quickLaunchShortcut, bool adminAccount, bool adminGroupMember,
-                              std::wstring language);
-
-    // Sets the sequence off and returns; the events report how it goes.
-    void Start();
+    // Sets the sequence off and returns; the events report how it goes. Called from one
+    // thread, the one that also destroys this object.
+    void Start(SequenceParameters parameters);
     // After a failed download: starts it again with the same downloader, which resumes
     // from what it holds; the sequence goes on from there. Not from inside the callback.
     void RestartDownload();
@@ -58,7 +69,7 @@ public:
     void InterruptPackage(int signalNumber);
 
     // installDir + "/__Package_Tessaly.exe".
-    std::wstring PackagePath() const;
+    static std::wstring PackagePathIn(std::wstring_view installDir);
     // "Tessaly_un_tsy.exe" in the installer's private temporary folder; empty without one.
     static std::wstring UninstallerCopyPath();
     // The downloader of this installer, once the first Start has made it.
@@ -72,6 +83,10 @@ private:
     void InstallHandler(int32_t code, double value, const wchar_t* text);
     void UninstallHandler(int32_t code, double value, const wchar_t* text);
     std::unique_ptr<Download::CDownloader> CreateDownloader(const std::wstring& packagePath);
+    // A downloader and an install runner for the current package path; those of another
+    // path or address are released first (their threads joined), so that none of their
+    // handlers still reads the path that is about to change.
+    void PrepareWorkers(const std::wstring& packagePath);
     void StartUninstall();
     // What the handlers read while the window thread may already set up the next Start.
     std::wstring CurrentPackagePath() const;
@@ -82,19 +97,14 @@ private:
     std::unique_ptr<CInstaller> installRunner_;
     // Waits for the running product before the uninstaller starts (install-anew mode).
     std::unique_ptr<Utils::Thread> productWait_;
-    std::wstring downloadUrl_;
-    std::wstring previousUninstaller_;
-    std::wstring installDir_;
+    SequenceParameters parameters_;
+    // The address the current downloader fetches from.
+    std::wstring downloaderUrl_;
     std::wstring packagePath_;
-    std::wstring language_;
-    bool desktopShortcut_;
-    bool quickLaunchShortcut_;
-    bool adminAccount_;
-    bool adminGroupMember_ = false;
     InstallEventCallback windowCallback_;
     const InstallOptions options_;
     std::atomic<bool> stopping_{false};
-    // Guards installDir_ and packagePath_: a handler of the last run may still be busy
+    // Guards parameters_.installDir and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.
     mutable std::mutex parametersLock_;
 };

@@ -1,5 +1,7 @@
 #include "install/InstallOptions.h"
 
+#include "config/PublicKeys.h"
+
 namespace Install {
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config)
@@ -9,6 +11,9 @@ InstallOptions InstallOptionsFrom(const InstallerConfig& config)
         .installAnew = config.InsNew,
         .installCommand = config.InstCmd,
         .transfer = Download::TransferOptions{.caFile = config.CaFile, .probeRealUrl = config.ProbeRealUrl},
+        .publicKeys = PublicKeyLines(BuiltinPublicKeys(), config.PublicKey),
+        .allowDowngrade = config.AllowDowngrade,
+        .retryForSeconds = config.RetryFor,
     };
 }
 

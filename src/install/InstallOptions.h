@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/InstallerConfig.h"
 #include "download/TransferOptions.h"
@@ -19,7 +20,14 @@ struct InstallOptions {
     // Appended to the package's command line when not empty.
     std::wstring installCommand;
     Download::TransferOptions transfer;
-    int retryForSeconds = 300;
+    // The publisher keys (base64 minisign public-key lines) a package's signature is
+    // checked against: the built-in ones, then the configured ones.
+    std::vector<std::string> publicKeys;
+    // A package older than the installed version may be installed (this run only).
+    bool allowDowngrade = false;
+    // How long a download failing on the transport is started again, in seconds; 0: only
+    // the downloader's own attempts.
+    int32_t retryForSeconds = 300;
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);

@@ -1,7 +1,9 @@
 #include "install/PreviousInstallation.h"
 
 #include <filesystem>
+#include <optional>
 
+#include "platform/ProcessInfo.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserFolders.h"
 #include "utils/Accounts.h"
@@ -74,17 +76,35 @@ bool CPreviousInstallation::SkipPreviousUninstall(std::wstring_view chosenDir) c
 {
     if (!IsSameDirectory(previousInstallPath, chosenDir)) return false;
     const std::wstring settings = JoinPath(chosenDir, L"set.ini");
-    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) == L"false";
+    return platform::ReadProfileString(Utils::WideToPath(settings), L"Uninstall", L"IsOverride", L"true", 20) ==
+           L"false";
 }
 
-bool IsProductRunning()
+ProcessScope ProcessScopeFor(bool runningAsRoot, std::wstring_view installDir)
 {
-    return Utils::FindProcessIdByName(kProductProcessName) != 0;
+    const bool underOpt = installDir == L"/opt" || installDir.starts_with(L"/opt/");
+    return runningAsRoot || underOpt ? ProcessScope::AllUsers : ProcessScope::ThisUser;
 }
 
-bool IsUninstallerCopyRunning()
+namespace {
+
+bool IsRunning(std::wstring_view program, ProcessScope scope)
 {
-    return Utils::FindProcessIdByName(kUninstallerCopyName) != 0;
+    const auto owner =
+        scope == ProcessScope::ThisUser ? std::optional<uint32_t>(platform::CurrentUserId()) : std::nullopt;
+    return Utils::FindProcessIdByName(program, owner) != 0;
+}
+
+} // namespace
+
+bool IsProductRunning(ProcessScope scope)
+{
+    return IsRunning(kProductProcessName, scope);
+}
+
+bool IsUninstallerCopyRunning(ProcessScope scope)
+{
+    return IsRunning(kUninstallerCopyName, scope);
 }
 
 } // namespace Install

@@ -47,7 +47,14 @@ bool IsSameDirectory(std::wstring_view a, std::wstring_view b);
 // A path joined with a name, exactly one separator between them.
 std::wstring JoinPath(std::wstring_view directory, std::wstring_view name);
 
-bool IsProductRunning();
-bool IsUninstallerCopyRunning();
+// Whose processes count when the installer looks for a running program: for a per-user
+// installation only this user's (another user's copy of the product holds nothing of
+// ours), for a system-wide one everybody's.
+enum class ProcessScope { ThisUser, AllUsers };
+// System-wide: the installer runs as root, or the directory lies under /opt.
+ProcessScope ProcessScopeFor(bool runningAsRoot, std::wstring_view installDir);
+
+bool IsProductRunning(ProcessScope scope);
+bool IsUninstallerCopyRunning(ProcessScope scope);
 
 } // namespace Install

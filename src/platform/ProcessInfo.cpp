@@ -18,6 +18,11 @@ uint32_t CurrentThreadId()
     return static_cast<uint32_t>(::gettid());
 }
 
+uint32_t CurrentUserId()
+{
+    return static_cast<uint32_t>(::getuid());
+}
+
 std::filesystem::path ExecutablePath()
 {
     std::error_code ec;

@@ -7,7 +7,8 @@
 namespace platform {
 
 uint32_t CurrentProcessId();
-uint32_t CurrentThreadId(); // the kernel's id of the calling thread
+uint32_t CurrentThreadId();
+uint32_t CurrentUserId(); // the real user id // the kernel's id of the calling thread
 
 // Full path of the running executable; empty when it cannot be read.
 std::filesystem::path ExecutablePath();

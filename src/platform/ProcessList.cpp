@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -30,6 +31,14 @@ std::string ExecutableNameOf(const std::filesystem::path& procEntry)
     return BaseName(argv0);
 }
 
+// The user a process runs as: the owner of its /proc entry (its effective uid).
+std::optional<uint32_t> OwnerOf(const std::filesystem::path& procEntry)
+{
+    struct stat info {};
+    if (::stat(procEntry.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<uint32_t>(info.st_uid);
+}
+
 bool IsNumber(const std::string& text)
 {
     if (text.empty()) return false;
@@ -40,14 +49,16 @@ bool IsNumber(const std::string& text)
 
 } // namespace
 
-int FindProcessByExecutableName(std::string_view name)
+int FindProcessByExecutableName(std::string_view name, std::optional<uint32_t> ownerUid)
 {
     if (name.empty()) return 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string pid = entry.path().filename().string();
         if (!IsNumber(pid)) continue;
-        if (ExecutableNameOf(entry.path()) == name) return std::stoi(pid);
+        if (ExecutableNameOf(entry.path()) != name) continue;
+        if (ownerUid && OwnerOf(entry.path()) != ownerUid) continue;
+        return std::stoi(pid);
     }
     return 0;
 }

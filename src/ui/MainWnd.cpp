@@ -1,9 +1,11 @@
 #include "ui/MainWnd.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "app/language/LanguageSelection.h"
+#include "install/InfoEvent.h"
 #include "install/InstallEventQueue.h"
 #include "install/PreviousInstallation.h"
 #include "platform/canvas/TextFont.h"
@@ -23,45 +25,72 @@
 #include "uilib/TabLayoutUI.h"
 #include "utils/Log.h"
 #include "utils/StringUtils.h"
-#include "utils/Thread.h"
 
 namespace {
 
 constexpr const wchar_t* kProductRunning = L"安装程序检测到Tessaly\r\n正在运行，请退出程序后再安装";
 constexpr const wchar_t* kTipCaption = L"温馨提示";
-constexpr uint64_t kOneGigabyte = 1073741824ull;
 constexpr int kWindowIconResourceId = 145;
-// Answers of the worker threads, handled on the window thread.
-constexpr uint32_t kNetworkCheckedMessage = platform::WM_USER + 0x7E9;
-constexpr uint32_t kFolderChosenMessage = platform::WM_USER + 0x7EA;
+// The folder dialog's choice on its way from the dialog's thread, in the window's inbox
+// beside the installation's events; the text is the folder.
+constexpr int32_t kFolderChosenEvent = 3200;
 constexpr size_t kMaxPathCharacters = 259;
 // A bar image that a skin may leave beside the program to mark the finished installation.
 constexpr const wchar_t* kFinishedBarImage = L"res\\mainWnd\\installPrg3.png";
 constexpr const wchar_t* kFinishedBarFile = L"res/mainWnd/installPrg3.png";
-// The start address is opened only when it can be one ("http:" alone is not).
-constexpr size_t kMinStartUrlLength = 6;
 constexpr uint64_t kPumpWaitMs = 10;
+
+// What each page shows. The title tab is left as it is where the row says -1.
+struct PageLook {
+    const wchar_t* background;
+    int titleTab;
+    bool titleButtons;
+    bool installLogo;
+    bool backButton;
+};
+constexpr PageLook kPageLooks[] = {
+    /* quick */ {L"res\\mainWnd\\bg1.png", 1, true, false, false},
+    /* custom */ {L"res\\mainWnd\\bg2.png", 1, true, false, true},
+    /* progress */ {L"res\\mainWnd\\bg3.png", -1, false, true, false},
+    /* finish */ {L"res\\mainWnd\\bg4.png", 2, true, false, false},
+};
+// A page the skin adds beyond these.
+constexpr PageLook kOtherPageLook{L"res\\mainWnd\\bg1.png", 0, true, false, false};
+
+// The interface name each control class answers to.
+template <typename Control>
+constexpr const wchar_t* kInterfaceOf = nullptr;
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::CTabLayoutUI> = L"TabLayout";
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::CProgressUI> = L"Progress";
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::CComboUI> = L"Combo";
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::COptionUI> = L"Option";
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::CLabelUI> = L"Label";
+template <>
+constexpr const wchar_t* kInterfaceOf<SkinUI::CSequenceLabelUI> = L"SequenceLabel";
+
+// The control as the class asked for; null when it is missing or of another kind.
+template <typename Control>
+Control* As(SkinUI::CControlUI* control)
+{
+    if (!control) return nullptr;
+    if constexpr (std::is_same_v<Control, SkinUI::CControlUI>) return control;
+    else return static_cast<Control*>(control->GetInterface(kInterfaceOf<Control>));
+}
 
 bool IsTicked(SkinUI::CControlUI* control)
 {
-    auto* option = control ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
+    auto* option = As<SkinUI::COptionUI>(control);
     return option && option->IsSelected();
 }
 
 void SetTicked(SkinUI::CControlUI* control, bool ticked)
 {
-    auto* option = control ? static_cast<SkinUI::COptionUI*>(control->GetInterface(L"Option")) : nullptr;
-    if (option) option->SetSelected(ticked);
-}
-
-SkinUI::CSequenceLabelUI* AsSequenceLabel(SkinUI::CControlUI* control)
-{
-    return control ? static_cast<SkinUI::CSequenceLabelUI*>(control->GetInterface(L"SequenceLabel")) : nullptr;
-}
-
-SkinUI::CLabelUI* AsLabel(SkinUI::CControlUI* control)
-{
-    return control ? static_cast<SkinUI::CLabelUI*>(control->GetInterface(L"Label")) : nullptr;
+    if (auto* option = As<SkinUI::COptionUI>(control)) option->SetSelected(ticked);
 }
 
 // The text's width as the label draws it: its own font and text style, one line.
@@ -74,10 +103,38 @@ int TextWidth(SkinUI::CManagerUI& manager, SkinUI::CLabelUI& label, std::wstring
 
 } // namespace
 
-CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices services)
+const SkinUI::MessageMapEntry CMainWnd::kMessageEntries[] = {
+    SkinUI::MapNotify<&CMainWnd::OnQuickInstallClick>(L"click", L"defaultInstallBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnCustomClick>(L"click", L"customeBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnBackClick>(L"click", L"backBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnTreatyLinkClick>(L"click", L"treatyBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnArrowClick>(L"click", L"ableftBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnArrowClick>(L"click", L"abrightBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnChangeDirClick>(L"click", L"chDirBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnCustomInstallClick>(L"click", L"customeInstallBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnOpenProductClick>(L"click", L"openProduceBtn"),
+    SkinUI::MapNotify<&CMainWnd::OnCloseClick>(L"click", L"closebtn"),
+    SkinUI::MapNotify<&CMainWnd::OnSelectChanged>(L"selectchanged"),
+    SkinUI::MapNotify<&CMainWnd::OnTabSelect>(L"tabselect"),
+    SkinUI::MapNotify<&CMainWnd::OnCheckNet>(L"checknet"),
+    SkinUI::MapNotify<&CMainWnd::OnInstallNotify>(L"install"),
+    SkinUI::MapNotify<&CMainWnd::OnTimer>(L"timer"),
+    SkinUI::MapNotify<&CMainWnd::OnLanguageItemSelect>(L"itemselect", L"languageCombo"),
+};
+const SkinUI::MessageMap CMainWnd::kMessageMap{&SkinUI::WindowImplBase::kMessageMap, kMessageEntries};
+
+int MainWndServices::ShowMessageBox(platform::WindowSystem& system, platform::WindowHandle owner,
+                                    const std::wstring& markup, std::optional<std::wstring_view> text,
+                                    std::optional<std::wstring_view> caption)
+{
+    return CMessageBoxWnd::ShowMessageBox(system, owner, SkinDescriptor::ForMarkup(markup), text, caption);
+}
+
+CMainWnd::CMainWnd(platform::WindowSystem& system, MainWndServices& services)
     : CSkinFrame(system, SkinDescriptor::ForMarkup(L"MainWnd.xml")),
-      m_services(std::move(services)),
-      m_progress(m_services.downloadScale, m_services.nowMs),
+      m_services(services),
+      m_driver(services.Driver()),
+      m_progress(services.Settings().downloadScale, [&services] { return services.NowMs(); }),
       m_events(std::make_shared<Install::InstallEventQueue>())
 {
 }
@@ -86,8 +143,21 @@ CMainWnd::~CMainWnd()
 {
     // Events still queued for the window die with it; their records must not outlive it.
     DestroyNativeWindow();
-    // A probe still running posts to a window that is gone, which is dropped.
-    if (m_netCheckThread) m_netCheckThread->Join();
+}
+
+const std::wstring& CMainWnd::GetInstallPath() const
+{
+    return m_driver.Facts().installPath;
+}
+
+const std::wstring& CMainWnd::GetProductExePath() const
+{
+    return m_driver.Facts().productExePath;
+}
+
+int CMainWnd::GetStartupStyle() const
+{
+    return m_driver.Facts().startupStyle;
 }
 
 InstallEventCallback CMainWnd::EventPoster()
@@ -108,7 +178,17 @@ void CMainWnd::HandlePendingEvents()
     for (size_t waiting = m_events->Wake(); waiting > 0; --waiting) {
         std::optional<Install::InstallEventRecord> event = m_events->Pop();
         if (!event) break;
-        OnInstallEvent(event->code, event->value, event->text);
+        if (event->code == kFolderChosenEvent) {
+            OnFolderChosen(event->text);
+            continue;
+        }
+        if (event->code == Install::NET_CODE_CHECKED) {
+            if (SkinUI::CControlUI* root = m_pm.GetRoot())
+                m_pm.DispatchNotification(root, L"checknet", static_cast<uint32_t>(event->value), 0);
+        } else {
+            m_driver.Observe(event->code, event->value, event->text);
+            OnInstallEvent(event->code, event->value, event->text);
+        }
         if (m_hWnd.IsNull()) return;
     }
     // A paint waits for an empty queue, which a steady stream of events never leaves: show
@@ -124,55 +204,65 @@ SkinUI::ControlPtr CMainWnd::CreateControl(std::wstring_view tag)
 void CMainWnd::OnSkinAttached()
 {
     CSkinFrame::OnSkinAttached();
-    const auto find = [this](const wchar_t* name) { return m_pm.FindControl(name); };
-    const auto tab = [&](const wchar_t* name) {
-        SkinUI::CControlUI* control = find(name);
-        return control ? static_cast<SkinUI::CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
-    };
-    m_winCtn = find(L"winCtn");
-    m_titleTab = tab(L"titleTabLt");
-    m_mainTab = tab(L"mainTabLt");
-    m_defaultInstallBtn = find(L"defaultInstallBtn");
-    m_customeBtn = find(L"customeBtn");
-    m_tipLbl = find(L"tipLbl");
-    m_treatyCb = find(L"treatyCb");
-    m_installDirEdit = find(L"installDirEdit");
-    m_createDSCb = find(L"createDSCb");
-    m_createQSCb = find(L"createQSCb");
-    m_customeInstallBtn = find(L"customeInstallBtn");
-    m_backBtn = find(L"backBtn");
-    m_progressAnLb = find(L"progressAnLb");
-    m_progressLb = find(L"progressLb");
-    if (SkinUI::CControlUI* bar = find(L"installPrg"))
-        m_installPrg = static_cast<SkinUI::CProgressUI*>(bar->GetInterface(L"Progress"));
-    m_titleGrpCtn = find(L"titleGrpCtn");
-    m_treatyBtn = find(L"treatyBtn");
-    m_serviceCb = find(L"serviceCb");
-    m_softNameLbl = find(L"softNameLbl");
-    m_installLogo = find(L"installLogo");
-    m_finishedLbl = find(L"finishedLbl");
-    if (SkinUI::CControlUI* combo = find(L"languageCombo"))
-        m_languageCombo = static_cast<SkinUI::CComboUI*>(combo->GetInterface(L"Combo"));
+    FindControls();
     const std::span<const uint8_t> icon = SkinUI::FindModuleResource(L"ICON", kWindowIconResourceId);
     if (const auto decoded = icon.empty() ? nullptr : SkinUI::DecodeImageBytes(icon, 0)) SetIcon(decoded->bitmap);
     m_languageFile = Language::ReadLanguageFile();
     if (m_languageCombo) StartupLanguage();
-    for (const wchar_t* name : {L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) ShowProductName(find(name));
+    for (const wchar_t* name : {L"bTitleLbl1", L"bTitleLbl2", L"bTitleLbl3"}) ShowProductName(m_pm.FindControl(name));
     ShowProductName(m_softNameLbl);
-    if (m_installDirEdit) m_installDirEdit->SetText(m_services.defaultInstallDir);
+    if (m_installDirEdit) m_installDirEdit->SetText(m_driver.DefaultDirectory());
+}
+
+template <typename Control>
+Control* CMainWnd::FindControl(const wchar_t* name)
+{
+    return As<Control>(m_pm.FindControl(name));
+}
+
+void CMainWnd::FindControls()
+{
+    using Plain = SkinUI::CControlUI* CMainWnd::*;
+    static const std::pair<const wchar_t*, Plain> kPlainControls[] = {
+        {L"winCtn", &CMainWnd::m_winCtn},
+        {L"defaultInstallBtn", &CMainWnd::m_defaultInstallBtn},
+        {L"customeBtn", &CMainWnd::m_customeBtn},
+        {L"tipLbl", &CMainWnd::m_tipLbl},
+        {L"treatyCb", &CMainWnd::m_treatyCb},
+        {L"installDirEdit", &CMainWnd::m_installDirEdit},
+        {L"createDSCb", &CMainWnd::m_createDSCb},
+        {L"createQSCb", &CMainWnd::m_createQSCb},
+        {L"customeInstallBtn", &CMainWnd::m_customeInstallBtn},
+        {L"backBtn", &CMainWnd::m_backBtn},
+        {L"progressAnLb", &CMainWnd::m_progressAnLb},
+        {L"progressLb", &CMainWnd::m_progressLb},
+        {L"titleGrpCtn", &CMainWnd::m_titleGrpCtn},
+        {L"treatyBtn", &CMainWnd::m_treatyBtn},
+        {L"serviceCb", &CMainWnd::m_serviceCb},
+        {L"softNameLbl", &CMainWnd::m_softNameLbl},
+        {L"installLogo", &CMainWnd::m_installLogo},
+        {L"finishedLbl", &CMainWnd::m_finishedLbl},
+    };
+    for (const auto& [name, member] : kPlainControls) this->*member = FindControl<SkinUI::CControlUI>(name);
+    m_titleTab = FindControl<SkinUI::CTabLayoutUI>(L"titleTabLt");
+    m_mainTab = FindControl<SkinUI::CTabLayoutUI>(L"mainTabLt");
+    m_installPrg = FindControl<SkinUI::CProgressUI>(L"installPrg");
+    m_languageCombo = FindControl<SkinUI::CComboUI>(L"languageCombo");
 }
 
 void CMainWnd::ShowProductName(SkinUI::CControlUI* control)
 {
-    SkinUI::CLabelUI* label = AsLabel(control);
+    SkinUI::CLabelUI* label = As<SkinUI::CLabelUI>(control);
     if (!label) return;
-    label->SetFixedWidth(TextWidth(m_pm, *label, m_services.productName));
-    label->SetText(m_services.productName);
+    const std::wstring& name = m_services.Settings().productName;
+    label->SetFixedWidth(TextWidth(m_pm, *label, name));
+    label->SetText(name);
 }
 
 void CMainWnd::StartupLanguage()
 {
-    const int index = Language::StartupLanguageIndex(m_services.language, m_services.messagesLocale);
+    const int index =
+        Language::StartupLanguageIndex(m_services.Settings().language, m_services.Settings().messagesLocale);
     SelectLanguageItem(index);
     ApplyLanguage(index);
 }
@@ -190,19 +280,18 @@ void CMainWnd::ApplyLanguage(int index)
     m_pm.Invalidate();
     for (const wchar_t* name : {L"lbLanguage", L"lbInstallPath", L"backBtn"}) FitWidthToText(m_pm.FindControl(name));
     m_language = applied;
-    if (m_services.languageApplied) m_services.languageApplied(applied);
+    m_services.LanguageApplied(applied);
 }
 
 void CMainWnd::FitWidthToText(SkinUI::CControlUI* control)
 {
-    SkinUI::CLabelUI* label = AsLabel(control);
+    SkinUI::CLabelUI* label = As<SkinUI::CLabelUI>(control);
     if (label) label->SetFixedWidth(TextWidth(m_pm, *label, label->GetText()) + label->GetTextPadding().left);
 }
 
 std::wstring CMainWnd::GetLanguageCode() const
 {
-    return Language::GetLanguageCode(m_languageCombo ? std::optional<int>(m_languageCombo->GetCurSel())
-                                                      : std::nullopt);
+    return Language::GetLanguageCode(m_languageCombo ? std::optional<int>(m_languageCombo->GetCurSel()) : std::nullopt);
 }
 
 int CMainWnd::GetCurrentPage() const
@@ -213,8 +302,7 @@ int CMainWnd::GetCurrentPage() const
 int CMainWnd::ShowBox(const wchar_t* markup, std::optional<std::wstring_view> text,
                       std::optional<std::wstring_view> caption)
 {
-    if (m_services.showMessageBox) return m_services.showMessageBox(m_hWnd, markup, text, caption);
-    return CMessageBoxWnd::ShowMessageBox(m_system, m_hWnd, SkinDescriptor::ForMarkup(markup), text, caption);
+    return m_services.ShowMessageBox(m_system, m_hWnd, markup, text, caption);
 }
 
 void CMainWnd::SelectPage(int page)
@@ -227,94 +315,74 @@ void CMainWnd::SetEnabled(SkinUI::CControlUI* control, bool enabled)
     if (control) control->SetEnabled(enabled);
 }
 
+bool CMainWnd::AcceptRunningCheck(Install::RunningCheck check)
+{
+    if (check == Install::RunningCheck::Clear) return true;
+    ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
+    // An unfinished update may end by itself; a running product needs the user first.
+    if (check == Install::RunningCheck::ProductRunning || !m_driver.ExistingInstallation().empty()) Close(1);
+    return false;
+}
+
+bool CMainWnd::AcceptDirectoryCheck(const Install::DirectoryCheck& check)
+{
+    switch (check.verdict) {
+    case Install::DirectoryVerdict::Ready: return true;
+    case Install::DirectoryVerdict::NotAbsolute:
+    case Install::DirectoryVerdict::CannotCreate: ShowBox(L"MessageBox2Wnd.xml", L"无效路径", kTipCaption); break;
+    case Install::DirectoryVerdict::NotEnoughSpace:
+        ShowBox(L"MessageBox2Wnd.xml", L"当前磁盘剩余空间低于1GB，请修改安装路径", kTipCaption);
+        break;
+    }
+    return false;
+}
+
 bool CMainWnd::StartInstall(const std::wstring& directory, bool desktopShortcut, bool quickLaunchShortcut)
 {
     // A second click before the first installation got going must not start another one.
     if (m_installRunning) return false;
-    if (!m_services.installAnew && m_services.isProcessRunning) {
-        if (m_services.isProcessRunning(Install::kUninstallerCopyName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
-            if (!m_services.existingInstallPath.empty()) Close(1);
-            return false;
-        }
-        if (m_services.isProcessRunning(Install::kProductProcessName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
-            Close(1);
-            return false;
-        }
-    }
+    if (!AcceptRunningCheck(m_driver.CheckRunningPrograms(directory, true))) return false;
     SetEnabled(m_customeInstallBtn, false);
-    if (!m_services.createDirectories || !m_services.createDirectories(directory)) {
-        ShowBox(L"MessageBox2Wnd.xml", L"无效路径", kTipCaption);
+    const Install::DirectoryCheck check = m_driver.PrepareDirectory(directory);
+    if (!AcceptDirectoryCheck(check)) {
         OnInstallDecision(false);
         return false;
     }
-    const std::optional<uint64_t> free = m_services.freeBytes ? m_services.freeBytes(directory) : std::nullopt;
-    if (!free || static_cast<double>(*free) / static_cast<double>(kOneGigabyte) < 1.0) {
-        ShowBox(L"MessageBox2Wnd.xml", L"当前磁盘剩余空间低于1GB，请修改安装路径", kTipCaption);
-        OnInstallDecision(false);
-        return false;
-    }
-    m_installPath = directory;
-    m_pendingDirectory = directory;
-    m_pendingDesktop = desktopShortcut;
-    m_pendingQuickLaunch = quickLaunchShortcut;
+    m_pending = Install::InstallRequest{check.directory, desktopShortcut, quickLaunchShortcut, std::wstring()};
     m_installRunning = true;
-    if (m_services.checkNetworkFirst && m_services.checkNetwork) StartNetworkCheck();
+    if (m_driver.ChecksNetworkFirst()) m_driver.StartNetworkCheck(EventPoster());
     else if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"install", 1, 0, true, false);
     return true;
 }
 
-void CMainWnd::StartNetworkCheck()
-{
-    if (m_netCheckThread) m_netCheckThread->Join();
-    const platform::MessagePoster poster = m_system.Poster();
-    const platform::WindowHandle window = m_hWnd;
-    m_netCheckThread = std::make_unique<Utils::Thread>(
-        nullptr, L"ABDEF", [poster, window, check = m_services.checkNetwork](void*) -> uint32_t {
-            poster.Post(window, kNetworkCheckedMessage, check(), 0);
-            return 0;
-        });
-    m_netCheckThread->Resume();
-}
-
-void CMainWnd::OnNetworkChecked(uint32_t result)
-{
-    if (SkinUI::CControlUI* root = m_pm.GetRoot()) m_pm.DispatchNotification(root, L"checknet", result, 0);
-}
-
 void CMainWnd::BrowseForFolder()
 {
-    if (!m_services.browseFolder) return;
-    const platform::MessagePoster poster = m_system.Poster();
-    const platform::WindowHandle window = m_hWnd;
-    const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_services.defaultInstallDir;
-    m_services.browseFolder(start, [poster, window](std::optional<std::wstring> folder) {
-        if (!folder) return;
-        auto chosen = std::make_unique<std::wstring>(std::move(*folder));
-        if (poster.Post(window, kFolderChosenMessage, 0, reinterpret_cast<platform::LParam>(chosen.get())))
-            chosen.release(); // the window thread owns it now
+    const std::wstring start = m_installDirEdit ? m_installDirEdit->GetText() : m_driver.DefaultDirectory();
+    m_services.BrowseFolder(start, [post = EventPoster()](std::optional<std::wstring> folder) {
+        if (folder) post(kFolderChosenEvent, 0, folder->c_str());
     });
+}
+
+void CMainWnd::OnFolderChosen(const std::wstring& folder)
+{
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
+    path += L"Tessaly";
+    if (path.size() > kMaxPathCharacters) path.resize(kMaxPathCharacters);
+    if (m_installDirEdit) m_installDirEdit->SetText(path);
 }
 
 void CMainWnd::OnOpened()
 {
-    const std::wstring& existing = m_services.existingInstallPath;
+    const std::wstring& existing = m_driver.ExistingInstallation();
     if (existing.empty()) return;
     const int recorded = Language::LanguageOfInstallation(Utils::WideToPath(existing), m_languageFile);
     m_pm.RequestLayout();
     SelectLanguageItem(recorded);
-    if (!m_services.installAnew) {
-        if (m_services.isProcessRunning && m_services.isProcessRunning(Install::kProductProcessName)) {
-            ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
-            Close(1);
-            return;
-        }
+    if (!m_driver.InstallsAnew()) {
+        if (!AcceptRunningCheck(m_driver.CheckRunningPrograms(existing, false))) return;
         const int answer = ShowBox(L"InstalledPathTipWnd.xml", std::nullopt, std::nullopt);
-        if (answer == CMessageBoxWnd::kCancel) {
-            m_productExePath = Install::JoinPath(existing, Install::kProductProcessName);
-            if (m_services.startProgram) m_services.startProgram(m_productExePath, existing);
-        }
+        if (answer == CMessageBoxWnd::kCancel) m_driver.StartInstalledProduct();
         if (answer != CMessageBoxWnd::kOk) {
             Close(1);
             return;
@@ -328,45 +396,52 @@ void CMainWnd::OnInstallDecision(bool go)
     if (go) {
         m_pageBeforeInstall = GetCurrentPage();
         SelectPage(kProgressPage);
-        if (m_services.startInstallation)
-            m_services.startInstallation(EventPoster(), m_pendingDirectory, m_pendingDesktop, m_pendingQuickLaunch,
-                                         GetLanguageCode());
+        m_pending.languageCode = GetLanguageCode();
+        m_driver.Start(m_pending, EventPoster());
     }
     SetEnabled(m_customeInstallBtn, true);
 }
 
-void CMainWnd::Notify(SkinUI::NotifyMsg& msg)
+void CMainWnd::OnTabSelect(SkinUI::NotifyMsg&)
 {
-    const std::wstring& type = msg.sType;
-    if (type == L"selectchanged") {
-        OnSelectChanged(msg.pSender);
-    } else if (type == L"tabselect") {
-        ShowPage(GetCurrentPage());
-    } else if (type == L"checknet") {
-        const bool usable = (msg.wParam >> 16) == 0;
-        if (!usable) {
-            m_installRunning = false;
-            ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
-        }
-        OnInstallDecision(usable);
-    } else if (type == L"install") {
-        OnInstallDecision(msg.wParam != 0);
-    } else if (type == L"timer" && msg.pSender && msg.pSender == m_pm.GetRoot()) {
-        if (msg.wParam == kForegroundTimer) {
-            m_system.SetForegroundWindow(m_hWnd);
-            m_pm.KillTimer(msg.pSender, kForegroundTimer);
-        } else if (msg.wParam == kCloseTimer) {
-            Close(1);
-            m_pm.KillTimer(msg.pSender, kCloseTimer);
-        }
-    } else if (type == L"itemselect" && msg.pSender && msg.pSender == m_languageCombo) {
-        ApplyLanguage(m_languageCombo->GetCurSel());
-    }
-    CSkinFrame::Notify(msg);
+    ShowPage(GetCurrentPage());
 }
 
-void CMainWnd::OnSelectChanged(SkinUI::CControlUI* sender)
+void CMainWnd::OnCheckNet(SkinUI::NotifyMsg& msg)
 {
+    const bool usable = Install::IsNetworkUsable(static_cast<uint32_t>(msg.wParam));
+    if (!usable) {
+        m_installRunning = false;
+        ShowBox(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kTipCaption);
+    }
+    OnInstallDecision(usable);
+}
+
+void CMainWnd::OnInstallNotify(SkinUI::NotifyMsg& msg)
+{
+    OnInstallDecision(msg.wParam != 0);
+}
+
+void CMainWnd::OnTimer(SkinUI::NotifyMsg& msg)
+{
+    if (!msg.pSender || msg.pSender != m_pm.GetRoot()) return;
+    if (msg.wParam == kForegroundTimer) {
+        m_system.SetForegroundWindow(m_hWnd);
+        m_pm.KillTimer(msg.pSender, kForegroundTimer);
+    } else if (msg.wParam == kCloseTimer) {
+        Close(1);
+        m_pm.KillTimer(msg.pSender, kCloseTimer);
+    }
+}
+
+void CMainWnd::OnLanguageItemSelect(SkinUI::NotifyMsg&)
+{
+    if (m_languageCombo) ApplyLanguage(m_languageCombo->GetCurSel());
+}
+
+void CMainWnd::OnSelectChanged(SkinUI::NotifyMsg& msg)
+{
+    SkinUI::CControlUI* sender = msg.pSender;
     if (!sender) return;
     // An absent second box counts as ticked.
     const bool serviceTicked = !m_serviceCb || IsTicked(m_serviceCb);
@@ -394,67 +469,83 @@ void CMainWnd::OnSelectChanged(SkinUI::CControlUI* sender)
 
 void CMainWnd::ShowPage(int page)
 {
-    static const wchar_t* const kBackgrounds[] = {L"res\\mainWnd\\bg1.png", L"res\\mainWnd\\bg2.png",
-                                                  L"res\\mainWnd\\bg3.png", L"res\\mainWnd\\bg4.png"};
     const bool known = page >= kQuickPage && page <= kFinishPage;
+    const PageLook& look = known ? kPageLooks[page] : kOtherPageLook;
     if (m_winCtn) {
-        m_winCtn->SetBkImage(kBackgrounds[known ? page : 0]);
+        m_winCtn->SetBkImage(look.background);
         m_winCtn->Invalidate();
     }
-    if (m_titleTab) {
-        if (page == kQuickPage || page == kCustomPage) m_titleTab->SelectItem(1);
-        else if (page == kFinishPage || !known) m_titleTab->SelectItem(page == kFinishPage ? 2 : 0);
-    }
-    if (SkinUI::CSequenceLabelUI* animation = AsSequenceLabel(m_progressAnLb)) {
+    if (m_titleTab && look.titleTab >= 0) m_titleTab->SelectItem(look.titleTab);
+    if (SkinUI::CSequenceLabelUI* animation = As<SkinUI::CSequenceLabelUI>(m_progressAnLb)) {
         if (page == kProgressPage) animation->Start();
         if (page == kFinishPage) m_pm.KillTimer(animation, SkinUI::kSequenceTimerKey);
     }
-    if (SkinUI::CSequenceLabelUI* finished = AsSequenceLabel(m_finishedLbl); finished && page == kFinishPage)
+    if (SkinUI::CSequenceLabelUI* finished = As<SkinUI::CSequenceLabelUI>(m_finishedLbl);
+        finished && page == kFinishPage)
         finished->Start();
-    if (m_titleGrpCtn) m_titleGrpCtn->SetVisible(page != kProgressPage);
-    if (m_installLogo) m_installLogo->SetVisible(page == kProgressPage);
-    if (m_backBtn) m_backBtn->SetVisible(page == kCustomPage);
+    if (m_titleGrpCtn) m_titleGrpCtn->SetVisible(look.titleButtons);
+    if (m_installLogo) m_installLogo->SetVisible(look.installLogo);
+    if (m_backBtn) m_backBtn->SetVisible(look.backButton);
 }
 
 std::wstring CMainWnd::CustomDirectory() const
 {
     // The typed directory unless it names the default one, whose own spelling is used then.
-    const std::wstring typed = m_installDirEdit ? m_installDirEdit->GetText() : std::wstring();
-    if (typed.empty() || Install::IsSameDirectory(typed, m_services.defaultInstallDir))
-        return m_services.defaultInstallDir;
+    // An emptied field is what the user typed: the check refuses it.
+    const std::wstring& fallback = m_driver.DefaultDirectory();
+    const std::wstring typed = m_installDirEdit ? m_installDirEdit->GetText() : fallback;
+    if (!typed.empty() && Install::IsSameDirectory(typed, fallback)) return fallback;
     return typed;
 }
 
-void CMainWnd::OnClick(SkinUI::NotifyMsg& msg)
+void CMainWnd::OnQuickInstallClick(SkinUI::NotifyMsg&)
 {
-    SkinUI::CControlUI* sender = msg.pSender;
-    const std::wstring name = sender ? sender->GetName() : std::wstring();
-    if (sender && sender == m_defaultInstallBtn) {
-        if (IsTicked(m_treatyCb)) StartInstall(m_services.defaultInstallDir, true, true);
-        else if (m_tipLbl) m_tipLbl->SetVisible(true);
-    } else if (sender && sender == m_customeBtn) {
-        SelectPage(kCustomPage);
-        if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
-    } else if (sender && sender == m_backBtn) {
-        SelectPage(kQuickPage);
-    } else if (sender && sender == m_treatyBtn) {
-        OpenLicence();
-    } else if (name == L"ableftBtn" || name == L"abrightBtn") {
-        if (m_winCtn) m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
-    } else if (name == L"chDirBtn") {
-        BrowseForFolder();
-    } else if (sender && sender == m_customeInstallBtn) {
-        StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
-    } else if (name == L"openProduceBtn") {
-        if (m_startupStyle == kUserStartup) LaunchProduct();
+    if (IsTicked(m_treatyCb)) StartInstall(m_driver.DefaultDirectory(), true, true);
+    else if (m_tipLbl) m_tipLbl->SetVisible(true);
+}
+
+void CMainWnd::OnCustomClick(SkinUI::NotifyMsg&)
+{
+    SelectPage(kCustomPage);
+    if (m_customeInstallBtn) m_customeInstallBtn->SetFocus();
+}
+
+void CMainWnd::OnBackClick(SkinUI::NotifyMsg&)
+{
+    SelectPage(kQuickPage);
+}
+
+void CMainWnd::OnTreatyLinkClick(SkinUI::NotifyMsg&)
+{
+    OpenLicence();
+}
+
+void CMainWnd::OnArrowClick(SkinUI::NotifyMsg&)
+{
+    if (m_winCtn) m_pm.SetTimer(m_winCtn, kArrowTimer, kArrowTimerMs);
+}
+
+void CMainWnd::OnChangeDirClick(SkinUI::NotifyMsg&)
+{
+    BrowseForFolder();
+}
+
+void CMainWnd::OnCustomInstallClick(SkinUI::NotifyMsg&)
+{
+    StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
+}
+
+void CMainWnd::OnOpenProductClick(SkinUI::NotifyMsg&)
+{
+    if (m_driver.Facts().startupStyle == kUserStartup) LaunchProduct();
+    Close(1);
+}
+
+void CMainWnd::OnCloseClick(SkinUI::NotifyMsg&)
+{
+    if (GetCurrentPage() == kFinishPage ||
+        ShowBox(L"ExitTipWnd.xml", std::nullopt, std::nullopt) == CMessageBoxWnd::kOk)
         Close(1);
-    } else if (name == L"closebtn") {
-        if (GetCurrentPage() == kFinishPage ||
-            ShowBox(L"ExitTipWnd.xml", std::nullopt, std::nullopt) == CMessageBoxWnd::kOk)
-            Close(1);
-    } else {
-        CSkinFrame::OnClick(msg);
-    }
 }
 
 platform::LResult CMainWnd::HandleMessage(uint32_t message, WParam wParam, LParam lParam)
@@ -476,21 +567,8 @@ void CMainWnd::OnSkinLoadFailed()
     m_skinFailed = true;
 }
 
-platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled)
+platform::LResult CMainWnd::HandleOtherMessage(uint32_t message, WParam, LParam, bool& handled)
 {
-    if (message == kNetworkCheckedMessage) {
-        OnNetworkChecked(static_cast<uint32_t>(wParam));
-        return 0;
-    }
-    if (message == kFolderChosenMessage && lParam != 0) {
-        const std::unique_ptr<std::wstring> folder(reinterpret_cast<std::wstring*>(lParam));
-        std::wstring path = *folder;
-        if (!path.empty() && path.back() != L'/' && path.back() != L'\\') path += L'/';
-        path += L"Tessaly";
-        if (path.size() > kMaxPathCharacters) path.resize(kMaxPathCharacters);
-        if (m_installDirEdit) m_installDirEdit->SetText(path);
-        return 0;
-    }
     if (message != platform::WM_INSTALL_EVENT) {
         handled = false;
         return 0;
@@ -516,26 +594,16 @@ void CMainWnd::OnInstallEvent(int32_t code, double value, const std::wstring& te
     case DL_CODE_START: m_progress.OnDownloadStart(); break;
     case DL_CODE_PROGRESS: ShowProgress(m_progress.OnDownloadProgress(value, ProgressFormat())); break;
     case DL_CODE_FAIL: OnDownloadFailed(); break;
-    case IST_CODE_START:
-        if (m_services.recordSettings) m_services.recordSettings(m_installPath, m_uninstallerPath);
-        break;
     case IST_CODE_PROGRESS: ShowProgress(m_progress.OnInstallProgress(value, ProgressFormat())); break;
     case IST_CODE_SUCCESS: OnInstallSucceeded(); break;
     case IST_CODE_FAIL: OnInstallFailed(text); break;
-    case 3000: m_installPath = text; break;
-    case 3001: m_productExePath = text; break;
-    case 3003: m_uninstallerPath = text; break;
-    case 3004: m_startUrl = text; break;
-    case 3005: m_startupStyle = static_cast<int>(value); break;
-    case 3007: m_topShowDelay = static_cast<uint32_t>(value); break;
-    case 3008: m_closeDelay = static_cast<uint32_t>(value); break;
-    case 3009: ShowBox(L"MessageBox1Wnd.xml", text, L"消息"); break;
+    case Install::INFO_CODE_MESSAGE: ShowBox(L"MessageBox1Wnd.xml", text, L"消息"); break;
     case UNIST_CODE_FAIL:
     case UNIST_CODE_ERROR:
         m_installRunning = false;
         ShowBox(L"MessageBox1Wnd.xml", kProductRunning, kTipCaption);
         SelectPage(m_pageBeforeInstall);
-        if (!m_services.existingInstallPath.empty()) Close(1);
+        if (!m_driver.ExistingInstallation().empty()) Close(1);
         break;
     default: break;
     }
@@ -546,11 +614,11 @@ void CMainWnd::OnDownloadFailed()
     m_installRunning = false;
     const int answer = ShowBox(L"NetworkTipWnd.xml", std::nullopt, std::nullopt);
     SelectPage(m_pageBeforeInstall);
-    if (answer == CMessageBoxWnd::kCancel && !m_services.existingInstallPath.empty()) Close(1);
+    if (answer == CMessageBoxWnd::kCancel && !m_driver.ExistingInstallation().empty()) Close(1);
     if (answer != CMessageBoxWnd::kOk) return;
     if (m_pageBeforeInstall == kCustomPage)
         StartInstall(CustomDirectory(), IsTicked(m_createDSCb), IsTicked(m_createQSCb));
-    else StartInstall(m_services.defaultInstallDir, true, true);
+    else StartInstall(m_driver.DefaultDirectory(), true, true);
 }
 
 void CMainWnd::OnInstallSucceeded()
@@ -558,8 +626,8 @@ void CMainWnd::OnInstallSucceeded()
     m_installRunning = false;
     if (m_installPrg) {
         m_installPrg->SetValue(100);
-        const std::wstring finishedBar = Install::JoinPath(m_services.executableFolder, kFinishedBarFile);
-        if (m_services.fileExists && !m_services.executableFolder.empty() && m_services.fileExists(finishedBar)) {
+        const std::wstring& folder = m_services.Settings().executableFolder;
+        if (!folder.empty() && m_services.FileExists(Install::JoinPath(folder, kFinishedBarFile))) {
             m_installPrg->SetForeImage(kFinishedBarImage);
             m_installPrg->Invalidate();
         }
@@ -569,29 +637,25 @@ void CMainWnd::OnInstallSucceeded()
         m_softNameLbl->SetVisible(true);
     }
     SelectPage(kFinishPage);
-    if (m_services.recordInstallation) m_services.recordInstallation(m_installPath, m_uninstallerPath);
-    if (m_startupStyle == kAutoStartup) LaunchProduct();
+    const Install::InstallationFacts& facts = m_driver.Facts();
+    if (facts.startupStyle == kAutoStartup) LaunchProduct();
     // The user may have closed the window while the product was being started.
     SkinUI::CControlUI* root = m_hWnd.IsNull() ? nullptr : m_pm.GetRoot();
     if (!root) return;
-    if (m_topShowDelay != 0) m_pm.SetTimer(root, kForegroundTimer, m_topShowDelay);
-    if (m_closeDelay != 0) m_pm.SetTimer(root, kCloseTimer, m_closeDelay);
+    if (facts.topShowDelay != 0) m_pm.SetTimer(root, kForegroundTimer, facts.topShowDelay);
+    if (facts.closeDelay != 0) m_pm.SetTimer(root, kCloseTimer, facts.closeDelay);
 }
 
 void CMainWnd::LaunchProduct()
 {
-    if (m_startUrl.size() >= kMinStartUrlLength && m_services.openUrl) m_services.openUrl(m_startUrl);
-    if (m_productExePath.empty() || !m_services.fileExists || !m_services.fileExists(m_productExePath)) return;
-    PumpMessagesFor(kLaunchPumpMs);
-    if (m_services.startProgram) m_services.startProgram(m_productExePath, std::wstring());
+    m_driver.LaunchProduct([this] { PumpMessagesFor(kLaunchPumpMs); });
 }
 
 void CMainWnd::PumpMessagesFor(uint64_t ms)
 {
-    if (!m_services.nowMs) return;
-    const uint64_t start = m_services.nowMs();
+    const uint64_t start = m_services.NowMs();
     platform::Message message;
-    for (uint64_t now = start; now - start < ms && !m_hWnd.IsNull(); now = m_services.nowMs()) {
+    for (uint64_t now = start; now - start < ms && !m_hWnd.IsNull(); now = m_services.NowMs()) {
         // Short waits, so that the clock is read again soon whatever it is.
         if (!m_system.PeekMessage(message, static_cast<int>(std::min<uint64_t>(ms - (now - start), kPumpWaitMs))))
             continue;
@@ -605,7 +669,8 @@ void CMainWnd::PumpMessagesFor(uint64_t ms)
 
 void CMainWnd::OpenLicence()
 {
-    if (!m_services.licenceUrl.empty() && m_services.openUrl) m_services.openUrl(m_services.licenceUrl);
+    const std::wstring& address = m_services.Settings().licenceUrl;
+    if (!address.empty()) m_services.OpenUrl(address);
 }
 
 void CMainWnd::OnInstallFailed(const std::wstring& text)

@@ -13,17 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "install/InstallationDriver.h"
 #include "ui/ProgressDisplay.h"
 #include "ui/SkinFrame.h"
 #include "utils/InstallEvent.h"
 
 namespace Install {
 class InstallEventQueue;
-}
-
-namespace Utils {
-class Thread;
-}
+class InstallationDriver;
+} // namespace Install
 
 namespace SkinUI {
 class CComboUI;
@@ -32,62 +30,45 @@ class CTabLayoutUI;
 class CProgressUI;
 } // namespace SkinUI
 
-// What the window needs from the machine and from the installation behind it, passed in so
-// that every branch can be driven without touching the disk, the process list or the network.
-struct MainWndServices {
-    std::wstring defaultInstallDir;
-    // The earlier installation's directory when it still exists, else empty.
-    std::wstring existingInstallPath;
-    // InsNew: install at once over the earlier installation, whatever runs.
-    bool installAnew = false;
+// What the window shows of the configuration, handed over once.
+struct MainWndSettings {
     double downloadScale = 0.7;
-    std::function<bool(const std::wstring& directory)> createDirectories;
-    // Free bytes of the file system that holds directory; none when it cannot be told.
-    std::function<std::optional<uint64_t>(const std::wstring& directory)> freeBytes;
-    std::function<bool(std::wstring_view processName)> isProcessRunning;
-    // Sets the installation off; its events go to `events` (the window's poster) from any thread.
-    // languageCode is handed to the package ("" lets it choose).
-    std::function<void(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
-                       bool quickLaunchShortcut, const std::wstring& languageCode)>
-        startInstallation;
-    // IsCheckNet: the network is probed (on a worker thread) before an installation starts;
-    // the probe answers with connectivity flags in the low and 0 (usable) in the high 16 bits.
-    bool checkNetworkFirst = false;
-    std::function<uint32_t()> checkNetwork;
-    // Opens the folder dialog starting in startFolder and returns at once; false when no
-    // dialog can be shown. The completion runs on any thread, once, with the chosen folder.
-    std::function<bool(const std::wstring& startFolder,
-                       std::function<void(std::optional<std::wstring> folder)> completion)>
-        browseFolder;
-    // Runs a box over the window and answers as CMessageBoxWnd does (tests answer themselves).
-    std::function<int(platform::WindowHandle owner, const std::wstring& markup, std::optional<std::wstring_view> text,
-                      std::optional<std::wstring_view> caption)>
-        showMessageBox;
-    // What a finished installation leaves for the next run and the product: the settings at the
-    // installation's start, then the record and the settings again at its success.
-    std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordSettings;
-    std::function<void(const std::wstring& installPath, const std::wstring& uninstallerPath)> recordInstallation;
-    // Opening what the user asked for, never through a shell and never waiting for it: an
-    // address in the browser, a program on its own (in workingDirectory when not empty).
-    std::function<void(const std::wstring& url)> openUrl;
-    std::function<void(const std::wstring& program, const std::wstring& workingDirectory)> startProgram;
-    std::function<bool(const std::wstring& path)> fileExists;
-    std::function<uint64_t()> nowMs;
-
     // The product as the user knows it (window title, "softNameLbl") and its licence
     // agreement's address (nothing is opened when it is empty).
     std::wstring productName;
     std::wstring licenceUrl;
     // The folder of the running program, where optional skin images are looked for on disk.
     std::wstring executableFolder;
-
-    // The language the combo starts with (-1: none chosen, the user's locale decides), the
-    // user's message locale ("de_DE.UTF-8"), and where each applied choice is handed back.
+    // The language the combo starts with (-1: none chosen, the user's locale decides) and the
+    // user's message locale ("de_DE.UTF-8").
     int language = -1;
     std::string messagesLocale;
-    std::function<void(int language)> languageApplied;
 };
 
+// What the window needs from the machine and the installation behind it: CWindowInstallation
+// on a real machine, a stand-in in tests, so that every branch can be driven without touching
+// the disk, the process list or the network.
+class MainWndServices {
+public:
+    virtual ~MainWndServices() = default;
+
+    virtual const MainWndSettings& Settings() const = 0;
+    // The checks before an installation, its start and its finish.
+    virtual Install::InstallationDriver& Driver() = 0;
+    // Runs a box over the window and answers as CMessageBoxWnd does; the real box by default.
+    virtual int ShowMessageBox(platform::WindowSystem& system, platform::WindowHandle owner, const std::wstring& markup,
+                               std::optional<std::wstring_view> text, std::optional<std::wstring_view> caption);
+    // Opens the folder dialog starting in startFolder and returns at once; false when no
+    // dialog can be shown. The completion runs on any thread, once, with the chosen folder.
+    virtual bool BrowseFolder(const std::wstring& startFolder,
+                              std::function<void(std::optional<std::wstring> folder)> completion) = 0;
+    // An address in the browser, never through a shell and never waiting for it.
+    virtual void OpenUrl(const std::wstring& url) = 0;
+    virtual bool FileExists(const std::wstring& path) = 0;
+    // Each applied language choice.
+    virtual void LanguageApplied(int language) = 0;
+    virtual uint64_t NowMs() = 0;
+};
 
 class CMainWnd : public CSkinFrame {
 public:
@@ -104,15 +85,17 @@ public:
     // last click changed is painted before a program takes the screen.
     static constexpr uint64_t kLaunchPumpMs = 100;
     // The package's StartupStyle.
-    static constexpr int kNonStartup = 0;
-    static constexpr int kAutoStartup = 1;
-    static constexpr int kUserStartup = 2;
+    static constexpr int kNonStartup = Install::kNonStartup;
+    static constexpr int kAutoStartup = Install::kAutoStartup;
+    static constexpr int kUserStartup = Install::kUserStartup;
 
-    CMainWnd(platform::WindowSystem& system, MainWndServices services);
+    // The services outlive the window.
+    CMainWnd(platform::WindowSystem& system, MainWndServices& services);
     ~CMainWnd() override;
 
-    // The installation's event callback: from any thread, the events reach the window thread
-    // in order, folded while they wait as InstallEventQueue says.
+    // The window's one way in from other threads: the installation's events, the network
+    // probe's answer and the folder dialog's choice reach the window thread in order, folded
+    // while they wait as InstallEventQueue says. Callable from any thread.
     InstallEventCallback EventPoster();
     // Checks the directory and its free space and hands the installation on; false (the
     // user told why) when it cannot start.
@@ -122,22 +105,24 @@ public:
     void OnOpened();
 
     SkinUI::ControlPtr CreateControl(std::wstring_view tag) override;
-    void Notify(SkinUI::NotifyMsg& msg) override;
     int GetCurrentPage() const;
     // The message loop ends when the window is gone (the installer's only window does this).
     void SetQuitOnDestroy(bool quit) { m_quitOnDestroy = quit; }
     bool SkinFailed() const { return m_skinFailed; }
-    const std::wstring& GetInstallPath() const { return m_installPath; }
-    const std::wstring& GetProductExePath() const { return m_productExePath; }
-    int GetStartupStyle() const { return m_startupStyle; }
+    const std::wstring& GetInstallPath() const;
+    const std::wstring& GetProductExePath() const;
+    int GetStartupStyle() const;
     // The language index last applied (-1 before any), and the code handed to the package:
     // "" without a language combo or for an item outside the language table.
     int GetLanguage() const { return m_language; }
     std::wstring GetLanguageCode() const;
 
+    // Clicks and notifications, by type and control name; unnamed clicks go on to the base.
+    static const SkinUI::MessageMap kMessageMap;
+
 protected:
     void OnSkinAttached() override;
-    void OnClick(SkinUI::NotifyMsg& msg) override;
+    const SkinUI::MessageMap* GetMessageMap() const override { return &kMessageMap; }
     LResult HandleMessage(uint32_t message, WParam wParam, LParam lParam) override;
     LResult HandleOtherMessage(uint32_t message, WParam wParam, LParam lParam, bool& handled) override;
     virtual void OnInstallEvent(int32_t code, double value, const std::wstring& text);
@@ -146,13 +131,39 @@ protected:
     void OnSkinLoadFailed() override;
 
 private:
+    static const SkinUI::MessageMapEntry kMessageEntries[];
+
+    // The notification map's handlers.
+    void OnQuickInstallClick(SkinUI::NotifyMsg& msg);
+    void OnCustomClick(SkinUI::NotifyMsg& msg);
+    void OnBackClick(SkinUI::NotifyMsg& msg);
+    void OnTreatyLinkClick(SkinUI::NotifyMsg& msg);
+    void OnArrowClick(SkinUI::NotifyMsg& msg);
+    void OnChangeDirClick(SkinUI::NotifyMsg& msg);
+    void OnCustomInstallClick(SkinUI::NotifyMsg& msg);
+    void OnOpenProductClick(SkinUI::NotifyMsg& msg);
+    void OnCloseClick(SkinUI::NotifyMsg& msg);
+    void OnSelectChanged(SkinUI::NotifyMsg& msg);
+    void OnTabSelect(SkinUI::NotifyMsg& msg);
+    void OnCheckNet(SkinUI::NotifyMsg& msg);
+    void OnInstallNotify(SkinUI::NotifyMsg& msg);
+    void OnTimer(SkinUI::NotifyMsg& msg);
+    void OnLanguageItemSelect(SkinUI::NotifyMsg& msg);
+
+    // The skin's controls this window works with; each may be missing from a skin.
+    void FindControls();
+    template <typename Control>
+    Control* FindControl(const wchar_t* name);
+
+    // Says why a check refused; false when it did.
+    bool AcceptRunningCheck(Install::RunningCheck check);
+    bool AcceptDirectoryCheck(const Install::DirectoryCheck& check);
     int ShowBox(const wchar_t* markup, std::optional<std::wstring_view> text, std::optional<std::wstring_view> caption);
     void SelectPage(int page);
     void ShowPage(int page);
     void ShowProgress(const ProgressShown& shown);
     void OnInstallDecision(bool go);
-    void StartNetworkCheck();
-    void OnNetworkChecked(uint32_t result);
+    void OnFolderChosen(const std::wstring& folder);
     void BrowseForFolder();
     void OnInstallSucceeded();
     void OnInstallFailed(const std::wstring& text);
@@ -162,7 +173,6 @@ private:
     // Dispatches this thread's messages for about ms, or until the window is gone or the
     // loop is asked to end (the request is passed on to the loop outside).
     void PumpMessagesFor(uint64_t ms);
-    void OnSelectChanged(SkinUI::CControlUI* sender);
     void StartupLanguage();
     void ApplyLanguage(int index);
     void SelectLanguageItem(int index);
@@ -174,7 +184,8 @@ private:
 
     void HandlePendingEvents();
 
-    MainWndServices m_services;
+    MainWndServices& m_services;
+    Install::InstallationDriver& m_driver;
     ProgressDisplay m_progress;
     // Shared with the posters, so that events still waiting when the window goes are
     // released with the last of them.
@@ -208,20 +219,9 @@ private:
     int m_language = -1;
 
     // The installation the user asked for, kept until "install" says go.
-    std::wstring m_pendingDirectory;
-    bool m_pendingDesktop = true;
-    bool m_pendingQuickLaunch = true;
+    Install::InstallRequest m_pending;
     bool m_installRunning = false;
-
-    std::wstring m_installPath;
-    std::wstring m_productExePath;
-    std::wstring m_uninstallerPath;
-    std::wstring m_startUrl;
-    int m_startupStyle = 0;
-    uint32_t m_topShowDelay = 3000;
-    uint32_t m_closeDelay = 4294967295u;
     int m_pageBeforeInstall = kQuickPage;
-    std::unique_ptr<Utils::Thread> m_netCheckThread;
     bool m_quitOnDestroy = false;
     bool m_skinFailed = false;
 };

@@ -1,42 +1,40 @@
 #pragma once
-// What stands behind the main window on a real machine: the installation sequence (one
-// orchestrator for every attempt, its events posted to the window), the directory and
-// free-space checks, the running-product check and the product's start.
+// What stands behind the main window on a real machine: the installation driver on the
+// system's processes, disks, network and records, the folder dialog, the browser and the
+// clock.
 
-#include <memory>
 #include <string>
 
 #include "config/InstallerConfig.h"
+#include "install/InstallationDriver.h"
+#include "install/SystemEnvironment.h"
 #include "platform/FolderBrowser.h"
-#include "install/PreviousInstallation.h"
 #include "ui/MainWnd.h"
 
-namespace Install {
-class CDownloadInstaller;
-}
-
-class CWindowInstallation {
+class CWindowInstallation final : public MainWndServices {
 public:
-    // The window's language choice is written back to config.Language.
-    CWindowInstallation(InstallerConfig& config, Install::CPreviousInstallation previous);
+    // Reads the earlier installation's record. The window's language choice is written back
+    // to config.Language.
+    explicit CWindowInstallation(InstallerConfig& config);
     // Stops what still runs; events it still sends find no window and are dropped.
-    ~CWindowInstallation();
+    ~CWindowInstallation() override;
     CWindowInstallation(const CWindowInstallation&) = delete;
     CWindowInstallation& operator=(const CWindowInstallation&) = delete;
 
-    // The services of a main window that this object outlives.
-    MainWndServices Services();
-    // On a signal to the whole installer: a running package or uninstaller gets it and is
-    // ended, the package file removed; nothing new starts.
-    void Interrupt(int signalNumber);
+    const MainWndSettings& Settings() const override { return m_settings; }
+    Install::InstallationDriver& Driver() override { return m_driver; }
+    bool BrowseFolder(const std::wstring& startFolder,
+                      std::function<void(std::optional<std::wstring> folder)> completion) override;
+    void OpenUrl(const std::wstring& url) override;
+    bool FileExists(const std::wstring& path) override;
+    void LanguageApplied(int language) override;
+    uint64_t NowMs() override;
 
 private:
-    void Start(const InstallEventCallback& events, const std::wstring& directory, bool desktopShortcut,
-               bool quickLaunchShortcut, const std::wstring& languageCode);
-
     InstallerConfig& m_config;
-    Install::CPreviousInstallation m_previous;
-    std::wstring m_defaultInstallDir;
-    std::unique_ptr<Install::CDownloadInstaller> m_orchestrator;
+    MainWndSettings m_settings;
+    // Declared before the driver, which acts on it.
+    Install::SystemEnvironment m_environment;
+    Install::InstallationDriver m_driver;
     platform::FolderBrowser m_folderBrowser;
 };

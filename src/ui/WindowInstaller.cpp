@@ -6,10 +6,10 @@
 
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
-#include "install/PreviousInstallation.h"
 #include "platform/Clock.h"
 #include "platform/InterruptSignals.h"
 #include "platform/Process.h"
+#include "platform/accessibility/Bridge.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
 #include "ui/WindowInstallation.h"
@@ -83,16 +83,20 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
         return kNoDisplay;
     }
     platform::WindowSystem& system = *opened.system;
+    // Before any window, so that each one appears on the bus as it is made; after them all
+    // in destruction.
+    auto accessibility =
+        platform::accessibility::Start(system, platform::accessibility::OptionsFromEnvironment("tessaly-setup"));
+    if (!accessibility.bridge)
+        LOG_LINE(L"accessibility bus not used: %s", Utils::MultiByteToWide(accessibility.reason, Utils::CP_UTF8));
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 
-    Install::CPreviousInstallation previous;
-    previous.ReadPreviousInstallation();
     // Declared before the window so that it outlives it: its threads may still post events.
-    CWindowInstallation installation(config, previous);
+    CWindowInstallation installation(config);
     int signalNumber = 0;
     {
-        CMainWnd window(system, installation.Services());
+        CMainWnd window(system, installation);
         window.SetQuitOnDestroy(true);
         // A skin that cannot be read leaves no window and nothing to do.
         if (window.Create({}, config.ProductName, platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0)
@@ -112,7 +116,7 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
         // rather than through the destructors that would delete it.
         const std::string name = platform::SignalName(signalNumber);
         LOG_LINE(L"interrupted by %s", Utils::MultiByteToWide(name, Utils::CP_UTF8));
-        installation.Interrupt(signalNumber);
+        installation.Driver().InterruptPackage(signalNumber);
         std::fprintf(err, "tessaly-setup: interrupted by %s\n", name.c_str());
         Utils::FlushLog();
         platform::EndBySignal(signalNumber);

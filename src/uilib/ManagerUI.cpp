@@ -85,6 +85,7 @@ void CManagerUI::BindControl(CControlUI* control, CControlUI* parent)
 
 void CManagerUI::ForgetControl(CControlUI* control)
 {
+    if (m_pTreeObserver) m_pTreeObserver->ControlGone(control);
     if (m_pFocus == control) m_pFocus = nullptr;
     if (m_pEventHover == control) m_pEventHover = nullptr;
     if (m_pEventClick == control) m_pEventClick = nullptr;

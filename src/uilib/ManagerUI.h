@@ -14,6 +14,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/window/WindowMessages.h"
 #include "uilib/AttributeTable.h"
+#include "uilib/ControlTreeObserver.h"
 #include "uilib/ControlUI.h"
 #include "uilib/ResourceTables.h"
 #include "uilib/UIDefs.h"
@@ -45,6 +46,8 @@ public:
     void BindControl(CControlUI* control, CControlUI* parent);
     // Called by every control's destructor: the manager stops referring to it.
     void ForgetControl(CControlUI* control);
+    // One observer of the tree (or none); not owned.
+    void SetTreeObserver(IControlTreeObserver* observer) { m_pTreeObserver = observer; }
     void RenameControl(CControlUI* control, std::wstring_view oldName, std::wstring_view newName);
     CControlUI* FindControl(std::wstring_view name) const;
     CControlUI* FindControl(POINT pt) const;
@@ -203,6 +206,7 @@ private:
 
     std::wstring m_sName;
     IWindowHost* m_pWindow = nullptr;
+    IControlTreeObserver* m_pTreeObserver = nullptr;
     std::unique_ptr<IWindowHost> m_ownedWindow;
     ControlPtr m_pRoot;
     CControlUI* m_pFocus = nullptr;

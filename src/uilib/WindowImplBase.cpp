@@ -102,6 +102,7 @@ LResult WindowImplBase::HandleMessage(uint32_t message, WParam wParam, LParam lP
 
 void WindowImplBase::OnWindowDestroyed(WindowHandle)
 {
+    m_accessible.reset();
     m_pm.RemoveLoopFilter(this);
     m_pm.RemoveNotifier(this);
     // The tree stays until the window object goes, but nothing may tick for it any more.
@@ -159,6 +160,8 @@ LResult WindowImplBase::OnCreate(uint32_t, WParam, LParam, bool& handled)
     const SIZE corner = m_pm.GetRoundCorner();
     if (corner.cx > 0 && corner.cy > 0) m_system.SetRoundCorners(m_hWnd, corner.cx, corner.cy);
     OnSkinAttached();
+    if (platform::accessibility::Bridge* bridge = m_system.GetAccessibility())
+        m_accessible = std::make_unique<CAccessibleWindow>(m_pm, *bridge);
     return 0;
 }
 

@@ -7,9 +7,11 @@
 // GetSkinSource and the archive or resource), finds its controls in OnSkinAttached, and
 // handles notifications through a message map chained to WindowImplBase::kMessageMap.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "uilib/AccessibleWindow.h"
 #include "uilib/ManagerUI.h"
 #include "uilib/NotifyPump.h"
 #include "uilib/SkinBuilder.h"
@@ -85,6 +87,8 @@ protected:
     virtual LResult HandleOtherMessage(uint32_t, WParam, LParam, bool& handled);
 
     CManagerUI m_pm;
+    // On the accessibility bus while assistive technology listens.
+    std::unique_ptr<CAccessibleWindow> m_accessible;
 
 private:
     static const MessageMapEntry kMessageEntries[1];

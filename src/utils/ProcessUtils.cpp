@@ -8,9 +8,9 @@
 
 namespace Utils {
 
-int FindProcessIdByName(std::wstring_view exeName)
+int FindProcessIdByName(std::wstring_view exeName, std::optional<uint32_t> ownerUid)
 {
-    return platform::FindProcessByExecutableName(WideToMultiByte(exeName, CP_ACP));
+    return platform::FindProcessByExecutableName(WideToMultiByte(exeName, CP_ACP), ownerUid);
 }
 
 namespace {

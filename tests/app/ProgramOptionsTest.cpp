@@ -3,12 +3,24 @@
 
 #include "app/ProgramOptions.h"
 #include "config/CommandLineOptions.h"
+#include "config/ConfigOptions.h"
+#include "utils/StringUtils.h"
 
 using namespace App;
 
 using testing::HasSubstr;
 
 namespace {
+
+// The help with its wrapped rows joined again, so that a phrase can be looked for whatever
+// line it was wrapped onto.
+std::string UnwrappedHelp()
+{
+    std::string help = HelpText();
+    const std::string wrap = "\n" + std::string(27, ' ');
+    for (size_t at; (at = help.find(wrap)) != std::string::npos;) help.replace(at, wrap.size(), " ");
+    return help;
+}
 
 struct RequestCase {
     std::vector<std::wstring> arguments; // after the program's path
@@ -79,6 +91,31 @@ TEST(ProgramOptions, HelpNamesEveryOptionOnALineOfItsOwn)
         EXPECT_THAT(help, testing::ContainsRegex(std::string("\n  ") + option)) << option;
     for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 95u) << help.substr(start, end - start);
+}
+
+TEST(ProgramOptions, HelpShowsEverySettingTheInstallerReadsWithItsFileKey)
+{
+    const std::string help = UnwrappedHelp();
+    EXPECT_THAT(help, HasSubstr("\n  -log=FILE "));
+    for (const ConfigOption& option : ConfigOptions()) {
+        const std::string name = Utils::WideToMultiByte(option.option, Utils::CP_UTF8);
+        const size_t row = help.find("\n  " + name + "=");
+        ASSERT_NE(row, std::string::npos) << name;
+        const std::string text = help.substr(row, help.find('\n', row + 1) - row);
+        if (!option.fileKey.empty())
+            EXPECT_THAT(text, HasSubstr("file: " + Utils::WideToMultiByte(option.fileKey, Utils::CP_UTF8))) << name;
+        else EXPECT_THAT(text, testing::Not(HasSubstr("file: "))) << name;
+    }
+}
+
+TEST(ProgramOptions, HelpNamesTheDefaultDirectoriesTheInstallerUses)
+{
+    // As root the installer uses the data folder, not /opt (only a desktop without an
+    // administrator gets /opt): the help says so instead of promising /opt.
+    const std::string help = UnwrappedHelp();
+    EXPECT_THAT(help, HasSubstr("else ~/.local/opt/Tessaly; as root, the data folder ($XDG_DATA_HOME, else "
+                                "~/.local/share) + quorel/Tessaly, or /opt/Tessaly when the desktop's user is no "
+                                "administrator"));
 }
 
 TEST(ProgramOptions, VersionStatesTheProgramAndTheProduct)

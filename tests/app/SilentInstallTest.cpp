@@ -303,6 +303,26 @@ TEST_F(SilentInstallTest, UsageProblemsAndRefusalsHaveDistinctExitCodes)
     EXPECT_THAT(invalid.err, HasSubstr("cannot be created"));
 }
 
+TEST_F(SilentInstallTest, ARelativeOrEmptyInstallDirectoryIsRefusedBeforeAnythingAndTildeIsTheHomeFolder)
+{
+    for (const std::string typed : {"apps/Tessaly", "~other/Tessaly", ""}) {
+        SCOPED_TRACE(typed);
+        const RunResult run = Run({"-silent", "-downloadurl=" + packageUrl_, "-installdir=" + typed});
+        EXPECT_EQ(run.exitCode, 4);
+        EXPECT_THAT(run.err,
+                    HasSubstr("the install directory must be an absolute path or start with ~/: \"" + typed + "\"\n"));
+    }
+    EXPECT_EQ(server_.GetCount(kPackageName), 0) << "nothing was downloaded";
+    EXPECT_FALSE(fs::exists(Home() / "apps")) << "nothing was created";
+
+    const fs::path inHome = Home() / "apps" / "Tessaly";
+    ScriptPackage(inHome, kSucceedingPackage);
+    const RunResult run = Run({"-silent", "-downloadurl=" + packageUrl_, "-installdir=~/apps/Tessaly"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("installed in " + inHome.string() + " "));
+    EXPECT_TRUE(fs::exists(PackageFile(inHome).string() + ".argv"));
+}
+
 TEST_F(SilentInstallTest, ASecondInstanceExitsAtOnce)
 {
     // The first instance waits for a running product (install-anew mode), holding the

@@ -62,6 +62,9 @@ TEST_P(ApplyCommandLineTest, StoresKnownOptions)
     EXPECT_EQ(actual.Language, expected.Language);
     EXPECT_EQ(actual.InsNew, expected.InsNew);
     EXPECT_EQ(actual.CaFile, expected.CaFile);
+    EXPECT_EQ(actual.PublicKey, expected.PublicKey);
+    EXPECT_EQ(actual.AllowDowngrade, expected.AllowDowngrade);
+    EXPECT_EQ(actual.RetryFor, expected.RetryFor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"url_is_route_resolved",
                    {L"-downloadurl=http://h/${ROUTE}/${ROUTE}"},
                    [](InstallerConfig& c) { c.DownloadUrl = L"http://h/download_silent/download_silent"; }},
+        OptionCase{"public_keys_allow_downgrade_retry_for",
+                   {L"-publickey=RWQf6LRC RWTx5Zr1", L"-allowdowngrade=true", L"-retryfor= 0 "},
+                   [](InstallerConfig& c) {
+                       c.PublicKey = L"RWQf6LRC RWTx5Zr1";
+                       c.AllowDowngrade = true;
+                       c.RetryFor = 0;
+                   }},
+        OptionCase{"retry_for_largest", {L"-retryfor=2147483647"}, [](InstallerConfig& c) { c.RetryFor = INT32_MAX; }},
+        OptionCase{"bare_allow_downgrade_is_false", {L"-allowdowngrade"}, [](InstallerConfig&) {}},
         OptionCase{"silent_mode_options_are_not_config", {L"-silent", L"-installdir=/opt/x"}, [](InstallerConfig&) {}}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST(ApplyCommandLine, AnUnusableRetryTimeKeepsThePreviousValue)
+{
+    // "5m" is not five seconds, and a negative time is no time: both keep what was there.
+    for (const wchar_t* value : {L"-5", L"+5", L"5m", L"5.5", L"", L"abc", L"2147483648", L"99999999999999999999"}) {
+        InstallerConfig config;
+        config.RetryFor = 42;
+        ApplyCommandLine(config, {L"/opt/dl/setup", std::wstring(L"-retryfor=") + value});
+        EXPECT_EQ(config.RetryFor, 42) << testing::PrintToString(std::wstring(value));
+    }
+}
 
 } // namespace

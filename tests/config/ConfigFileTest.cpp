@@ -36,6 +36,9 @@ void ExpectSameConfig(const InstallerConfig& actual, const InstallerConfig& expe
     EXPECT_EQ(actual.Language, expected.Language);
     EXPECT_EQ(actual.InsNew, expected.InsNew);
     EXPECT_EQ(actual.CaFile, expected.CaFile);
+    EXPECT_EQ(actual.PublicKey, expected.PublicKey);
+    EXPECT_EQ(actual.AllowDowngrade, expected.AllowDowngrade);
+    EXPECT_EQ(actual.RetryFor, expected.RetryFor);
 }
 
 class ConfigFileTest : public testing::TestWithParam<FileCase> {};
@@ -78,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                      c.InstCmd = L"/quiet";
                      c.CaFile = L"/etc/tessaly/ca.pem";
                  }},
+        FileCase{"keys_and_retry_time",
+                 "[Install]\nIsCheckNet=false\nPublicKey=RWQf6LRC RWTx5Zr1\nRetryFor=30\nAllowDowngrade=true\n",
+                 [](InstallerConfig& c) {
+                     c.PublicKey = L"RWQf6LRC RWTx5Zr1";
+                     c.RetryFor = 30; // a downgrade is the command line's alone: the key is not read
+                 }},
+        FileCase{"retry_time_unusable_keeps_value", "[Install]\nIsCheckNet=false\nRetryFor=-1\n", kUnchanged},
         FileCase{"capital_true_is_false", "[Install]\nIsCheckNet=True\nIsEnableAppSensors=1\n",
                  [](InstallerConfig& c) { c.IsEnableAppSensors = false; }},
         FileCase{"scale_without_number_is_zero", "[Install]\nDownloadScale=abc\nIsCheckNet=false\n",

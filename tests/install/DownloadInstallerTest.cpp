@@ -75,6 +75,14 @@ protected:
         return dir.wstring();
     }
     static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+    static SequenceParameters Into(std::wstring url, std::wstring dir, std::wstring uninstaller = L"")
+    {
+        SequenceParameters parameters;
+        parameters.downloadUrl = std::move(url);
+        parameters.previousUninstaller = std::move(uninstaller);
+        parameters.installDir = std::move(dir);
+        return parameters;
+    }
 
     testing_support::UserEnvironment user_;
     TestSupport::LoopbackServer server_;
@@ -85,8 +93,7 @@ protected:
 
 TEST_F(DownloadInstallerTest, ThePackagePathIsInTheInstallDirectory)
 {
-    CDownloadInstaller installer(nullptr, L"", L"", L"/apps/Tessaly", true, true, true);
-    EXPECT_EQ(installer.PackagePath(), L"/apps/Tessaly/__Package_Tessaly.exe");
+    EXPECT_EQ(CDownloadInstaller::PackagePathIn(L"/apps/Tessaly"), L"/apps/Tessaly/__Package_Tessaly.exe");
 }
 
 TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
@@ -96,10 +103,9 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
         SequenceRecorder events;
         InstallOptions options;
         options.downloadType = type;
-        CDownloadInstaller installer(events.Callback(), L"", L"", L"", true, true, true, options);
-        installer.SetInstallParameters(url, L"", L"", Dir(("type" + std::to_string(type)).c_str()), true, true, false,
-                                       false, L"");
-        installer.Start();
+        CDownloadInstaller installer(events.Callback(), options);
+        const SequenceParameters parameters = Into(url, Dir(("type" + std::to_string(type)).c_str()));
+        installer.Start(parameters);
         ASSERT_TRUE(events.WaitForEnds(1));
         EXPECT_THAT(events.Codes(),
                     testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
@@ -108,7 +114,7 @@ TEST_F(DownloadInstallerTest, TheDownloaderIsChosenOnceByTheDownloadType)
         else if (type == 3) EXPECT_NE(dynamic_cast<const CMTCurlDownloader*>(first), nullptr);
         else EXPECT_NE(dynamic_cast<const CCurlDownloader*>(first), nullptr);
 
-        installer.Start();
+        installer.Start(parameters);
         ASSERT_TRUE(events.WaitForEnds(2));
         EXPECT_EQ(installer.Downloader(), first);
     }
@@ -118,12 +124,11 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
 {
     server_.AddPackage("missing.exe", testing_support::FixturePackageBytes());
     server_.QueueFaults("missing.exe", std::vector<TestSupport::Fault>(24, {TestSupport::FaultKind::Status, 404}));
-    CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
+    CDownloadInstaller installer(events_.Callback());
     const std::wstring url = Wide(server_.FinalUrl("missing.exe"));
 
     const std::wstring first = Dir("first");
-    installer.SetInstallParameters(url, L"", L"", first, true, true, false, false, L"");
-    installer.Start();
+    installer.Start(Into(url, first));
     ASSERT_TRUE(events_.WaitForEnds(1));
     EXPECT_TRUE(
         Eventually([&] { return CDownloadInstaller::LastFailedPackage() == first + L"/__Package_Tessaly.exe"; }));
@@ -132,8 +137,7 @@ TEST_F(DownloadInstallerTest, ADownloadFailureAlsoDeletesThePackageOfTheFailureB
     const std::wstring second = Dir("second");
     std::ofstream(fs::path(first + L"/__Package_Tessaly.exe")) << "stale";
     std::ofstream(fs::path(second + L"/__Package_Tessaly.exe")) << "stale";
-    installer.SetInstallParameters(url, L"", L"", second, true, true, false, false, L"");
-    installer.Start();
+    installer.Start(Into(url, second));
     ASSERT_TRUE(events_.WaitForEnds(2));
     EXPECT_TRUE(
         Eventually([&] { return CDownloadInstaller::LastFailedPackage() == second + L"/__Package_Tessaly.exe"; }));
@@ -152,15 +156,14 @@ TEST_F(DownloadInstallerTest, AFailedUninstallStartsNoDownloadAndALaterStartTrie
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk Error=locked\\n\n";
 
     const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
-    CDownloadInstaller installer(events_.Callback(), L"", L"", L"", true, true, true);
-    installer.SetInstallParameters(url, L"", (earlier / "uninst.ep").wstring(), Dir("target"), true, true, false, false,
-                                   L"");
-    installer.Start();
+    CDownloadInstaller installer(events_.Callback());
+    const SequenceParameters parameters = Into(url, Dir("target"), (earlier / "uninst.ep").wstring());
+    installer.Start(parameters);
     ASSERT_TRUE(events_.WaitForEnds(1));
     EXPECT_THAT(events_.Codes(), testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR));
 
     std::ofstream(temp / "Tessaly_un_tsy.exe.script") << "chunk State=Success\\n\n";
-    installer.Start();
+    installer.Start(parameters);
     ASSERT_TRUE(events_.WaitForEnds(2));
     EXPECT_THAT(events_.Codes(),
                 testing::ElementsAre(UNIST_CODE_START, UNIST_CODE_ERROR, UNIST_CODE_START, UNIST_CODE_SUCCESS,
@@ -177,18 +180,40 @@ TEST_F(DownloadInstallerTest, DestroyingItMidwayStopsEverythingCleanly)
     std::condition_variable installing;
     bool started = false;
     {
-        CDownloadInstaller installer(
-            [&](int32_t code, double, const wchar_t*) {
-                if (code != IST_CODE_PROGRESS) return;
-                std::lock_guard lock(mutex);
-                started = true;
-                installing.notify_all();
-            },
-            L"", L"", L"", true, true, true);
-        installer.SetInstallParameters(url, L"", L"", dir.wstring(), true, true, false, false, L"");
-        installer.Start();
+        CDownloadInstaller installer([&](int32_t code, double, const wchar_t*) {
+            if (code != IST_CODE_PROGRESS) return;
+            std::lock_guard lock(mutex);
+            started = true;
+            installing.notify_all();
+        });
+        installer.Start(Into(url, dir.wstring()));
         std::unique_lock lock(mutex);
         ASSERT_TRUE(installing.wait_for(lock, std::chrono::seconds(20), [&] { return started; }));
     } // the package still runs: it is ended, and every thread joined
     SUCCEED();
+}
+
+TEST_F(DownloadInstallerTest, AnAttemptIntoAnotherDirectoryDownloadsAndRunsThereAndLeavesNoPackageBehind)
+{
+    const std::wstring url = Wide(server_.AddPackage("pkg.exe", testing_support::FixturePackageBytes()));
+    const std::wstring first = Dir("first");
+    std::ofstream(fs::path(first) / "__Package_Tessaly.exe.script") << "chunk State=Fail\\n\n";
+    const std::wstring second = Dir("second");
+    CDownloadInstaller installer(events_.Callback());
+
+    installer.Start(Into(url, first));
+    ASSERT_TRUE(events_.WaitForEnds(1));
+    installer.Start(Into(url, second));
+    ASSERT_TRUE(events_.WaitForEnds(2));
+    installer.WaitUntilPackageEnded();
+
+    EXPECT_THAT(events_.Codes(),
+                testing::ElementsAre(DL_CODE_START, DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_FAIL, DL_CODE_START,
+                                     DL_CODE_SUCCESS, IST_CODE_START, IST_CODE_SUCCESS));
+    EXPECT_TRUE(fs::exists(fs::path(second) / "__Package_Tessaly.exe.argv")) << "the second package ran from its own";
+    for (const std::wstring& dir : {first, second}) {
+        EXPECT_TRUE(Eventually([&] { return !fs::exists(fs::path(dir) / "__Package_Tessaly.exe"); }))
+            << fs::path(dir) << " keeps a package";
+        EXPECT_FALSE(fs::exists(fs::path(dir) / "__Package_Tessaly.exe.part"));
+    }
 }

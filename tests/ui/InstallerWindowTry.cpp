@@ -27,10 +27,8 @@ int main(int argc, char** argv)
     CSkinFrame::SetupShadowClass();
     SkinUI::SetArchiveFormat7z(true);
 
-    Install::CPreviousInstallation previous;
-    previous.ReadPreviousInstallation();
-    CWindowInstallation installation(InstallerConfig::Instance(), previous);
-    CMainWnd main(system, installation.Services());
+    CWindowInstallation installation(InstallerConfig::Instance());
+    CMainWnd main(system, installation);
     main.SetQuitOnDestroy(true);
     if (main.Create({}, L"Tessaly", platform::UseDefaultPosition, platform::UseDefaultPosition, 0, 0).IsNull())
         return 1;

@@ -77,11 +77,16 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         {L"/data/T", gb, "", true},
         {L"/opt/Tessaly/", 10 * gb, "", true}, // the default directory, spelled with a slash
         {L"/data/软件/Tessaly", 10 * gb, "", true},
+        // Neither an emptied field nor a relative path means the default directory.
+        {L"", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"apps/Tessaly", 10 * gb, "MessageBox2Wnd.xml 无效路径", false},
+        {L"~/apps/Tessaly", 10 * gb, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utils::WideToMultiByte(c.typed, Utils::CP_UTF8));
         boxes.clear();
         started.clear();
+        created.clear();
         freeBytes = c.freeBytes;
         Open();
         ClickOn(L"customeBtn");
@@ -96,6 +101,12 @@ TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
         EXPECT_TRUE(Find(L"customeInstallBtn")->IsEnabled());
         if (c.installs && std::wstring(c.typed) == L"/opt/Tessaly/") {
             EXPECT_EQ(started[0].directory, L"/opt/Tessaly");
+        }
+        if (c.installs && std::wstring(c.typed) == L"~/apps/Tessaly") {
+            EXPECT_EQ(started[0].directory, L"/home/u/apps/Tessaly");
+        }
+        if (c.typed[0] != L'/' && !c.installs) {
+            EXPECT_TRUE(created.empty()) << "nothing is created for a refused path";
         }
     }
 }
@@ -171,7 +182,7 @@ TEST_F(MainWndTest, FailuresShowTheirMessagesAndGoBack)
     EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kProgressPage);
 
     const std::wstring longText(10000, L'长');
-    Event(3009, 0, (longText + L"\r\nline").c_str());
+    Event(Install::INFO_CODE_MESSAGE, 0, (longText + L"\r\nline").c_str());
     EXPECT_EQ(boxes.back().substr(0, 19), "MessageBox1Wnd.xml ");
 }
 
@@ -189,8 +200,8 @@ TEST_F(MainWndTest, TheStartupStyleDecidesWhoStartsTheProduct)
         existingFiles = {L"/opt/Tessaly/Brisvane"};
         Open();
         InstallFromPageZero();
-        Event(3001, 0, L"/opt/Tessaly/Brisvane");
-        Event(3005, c.style);
+        Event(Install::INFO_CODE_EXEPATH, 0, L"/opt/Tessaly/Brisvane");
+        Event(Install::INFO_CODE_STARTUPSTYLE, c.style);
         Event(IST_CODE_SUCCESS);
         EXPECT_EQ(launched.size(), c.atFinish ? 1u : 0u);
         ClickOn(L"openProduceBtn");
@@ -226,9 +237,9 @@ TEST_F(MainWndTest, LaunchingOpensARealStartAddressAndStartsOnlyAProgramThatExis
         if (c.exeExists) existingFiles.insert(exe);
         Open();
         InstallFromPageZero();
-        Event(3001, 0, exe.c_str());
-        Event(3004, 0, c.startUrl);
-        Event(3005, CMainWnd::kAutoStartup);
+        Event(Install::INFO_CODE_EXEPATH, 0, exe.c_str());
+        Event(Install::INFO_CODE_STARTURL, 0, c.startUrl);
+        Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kAutoStartup);
         Event(IST_CODE_SUCCESS);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(launched, c.launched);
@@ -248,8 +259,8 @@ TEST_F(MainWndTest, TheLaunchPumpPassesTheQuitRequestOnAndEndsWithTheWindow)
     };
     Open();
     InstallFromPageZero();
-    Event(3001, 0, L"/opt/Tessaly/Brisvane");
-    Event(3005, CMainWnd::kAutoStartup);
+    Event(Install::INFO_CODE_EXEPATH, 0, L"/opt/Tessaly/Brisvane");
+    Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kAutoStartup);
 
     // The quit request arrives while the finish waits; the loop outside must still see it.
     window->EventPoster()(IST_CODE_SUCCESS, 0, L"");
@@ -266,7 +277,7 @@ TEST_F(MainWndTest, TheLaunchPumpPassesTheQuitRequestOnAndEndsWithTheWindow)
 
     // The button's launch while the window is being closed: the pump ends with it, the
     // product still starts.
-    Event(3005, CMainWnd::kUserStartup);
+    Event(Install::INFO_CODE_STARTUPSTYLE, CMainWnd::kUserStartup);
     launched.clear();
     ClickOn(L"openProduceBtn");
     closeWhileWaiting = true;
@@ -392,13 +403,43 @@ TEST_F(MainWndTest, TheChosenFolderGetsTheProductsFolderName)
     }
 }
 
+TEST_F(MainWndTest, AnswersOfWorkersThatFindTheWindowGoneAreReleasedWithIt)
+{
+    std::function<void(std::optional<std::wstring>)> chosen;
+    services.browseFolder = [&](const std::wstring&, std::function<void(std::optional<std::wstring>)> done) {
+        chosen = std::move(done);
+        return true;
+    };
+    services.checkNetworkFirst = true;
+    services.checkNetwork = [] { return 0u; };
+    Open();
+    ClickOn(L"customeBtn");
+    Pump();
+    ClickOn(L"chDirBtn");
+    Pump();
+    ASSERT_TRUE(chosen);
+    // The folder and a network answer wait for a window that goes before it takes them.
+    chosen(std::wstring(L"/data/") + std::wstring(200, L'd'));
+    driver->StartNetworkCheck(window->EventPoster());
+    window.reset();
+    chosen(std::wstring(L"/late"));
+    Pump();
+    // Released with the window (the leak checker says so), and no later window takes them.
+    Open();
+    ClickOn(L"customeBtn");
+    PumpFor(20);
+    EXPECT_EQ(Find(L"installDirEdit")->GetText(), L"/opt/Tessaly");
+    EXPECT_EQ(window->GetCurrentPage(), CMainWnd::kCustomPage);
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(MainWndTest, ThePackagesPathsGoIntoTheRecordsAtStartAndSuccess)
 {
     Open();
     InstallFromPageZero();
     Event(IST_CODE_START);
-    Event(3000, 0, L"/opt/Tessaly/1.7");
-    Event(3003, 0, L"/opt/Tessaly/1.7/uninst.ep");
+    Event(Install::INFO_CODE_INSTPATH, 0, L"/opt/Tessaly/1.7");
+    Event(Install::INFO_CODE_UNINSTEP, 0, L"/opt/Tessaly/1.7/uninst.ep");
     Event(IST_CODE_SUCCESS);
     EXPECT_EQ(records, (std::vector<std::wstring>{L"settings /opt/Tessaly ",
                                                   L"installation /opt/Tessaly/1.7 /opt/Tessaly/1.7/uninst.ep"}));
@@ -408,8 +449,8 @@ TEST_F(MainWndTest, TheFinishClosesTheWindowAfterThePackagesDelay)
 {
     Open();
     InstallFromPageZero();
-    Event(3007, 1);
-    Event(3008, 5);
+    Event(Install::INFO_CODE_TOPSHOWDETENTION, 1);
+    Event(Install::INFO_CODE_CLOSEDETENTION, 5);
     Event(IST_CODE_SUCCESS);
     PumpFor(60);
     EXPECT_TRUE(window->GetHWND().IsNull());
@@ -437,7 +478,7 @@ TEST_F(MainWndTest, WaitingDownloadProgressIsFoldedAndEventsAfterTheWindowAreDro
     const InstallEventCallback post = window->EventPoster();
     post(DL_CODE_START, 0, nullptr);
     for (int i = 1; i <= 1000; ++i) post(DL_CODE_PROGRESS, i / 1000.0, nullptr);
-    post(3009, 0, L"msg");
+    post(Install::INFO_CODE_MESSAGE, 0, L"msg");
     Pump();
     EXPECT_EQ(Percent(), 70);
     EXPECT_EQ(boxes.back(), "MessageBox1Wnd.xml msg");
@@ -468,8 +509,8 @@ TEST_F(MainWndTest, AChattyPackagesProgressIsFoldedWithoutChangingWhatTheBarShow
     // Scale 0.7: an installation fraction of 0.95 shows 98 %, one of 0.97 shows 99 %. The bar
     // must end where handling every event one by one would have left it.
     struct Case {
-        double peak;      // one event in the middle of the run reports this
-        double last;      // the newest event reports this
+        double peak; // one event in the middle of the run reports this
+        double last; // the newest event reports this
         int expected;
     };
     for (const Case& c : {Case{0.99, 0.2, 98}, Case{0.1, 0.97, 99}, Case{0.0, 0.0, 98}}) {
@@ -542,8 +583,9 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
             const platform::Rect client = System().GetClientRect(box.GetHWND());
             const platform::PixelImage pixels = System().Snapshot(box.GetHWND());
             const int w = pixels.width, h = pixels.height;
-            shown.push_back(Shown{client, {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
-                                           pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
+            shown.push_back(Shown{client,
+                                  {pixels.At(0, h / 2) & 0xFFFFFFu, pixels.At(w - 1, h / 2) & 0xFFFFFFu,
+                                   pixels.At(w / 2, h - 1) & 0xFFFFFFu}});
             SkinUI::CControlUI* close = box.GetManager().FindControl(L"closebtn");
             const SkinUI::RECT& rc = close->GetPos();
             const platform::Point at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
@@ -566,7 +608,7 @@ TEST_F(MainWndTest, LongBrokenAndMultiLineTextsStayInsideTheRealBoxesWhichStillA
 
     Open();
     for (const std::wstring& text : texts) {
-        window->EventPoster()(3009, 0, text.c_str());
+        window->EventPoster()(Install::INFO_CODE_MESSAGE, 0, text.c_str());
         Pump();
     }
     InstallFromPageZero();

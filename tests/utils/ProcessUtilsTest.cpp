@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/Process.h"
+#include "platform/ProcessInfo.h"
 #include "support/ScratchFolder.h"
 #include "utils/ProcessUtils.h"
 
@@ -20,6 +21,9 @@ TEST(FindProcessIdByName, FindsLongNamesExactlyAndCaseSensitively)
     EXPECT_EQ(Utils::FindProcessIdByName(L"utilslookupprobe.exe"), 0);
     EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe"), 0);
     EXPECT_EQ(Utils::FindProcessIdByName(L""), 0);
+    // Only the owner's processes count when one is named.
+    EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe.exe", platform::CurrentUserId()), process->Id());
+    EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe.exe", platform::CurrentUserId() + 1), 0);
     process->Kill();
     process->WaitForExit(-1);
     EXPECT_EQ(Utils::FindProcessIdByName(L"UtilsLookupProbe.exe"), 0);

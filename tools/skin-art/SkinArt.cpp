@@ -21,12 +21,17 @@ struct Rgb {
 constexpr Rgb kBlue{0.153, 0.408, 0.961};     // #2768F5, the brand colour
 constexpr Rgb kBlueDeep{0.110, 0.314, 0.851}; // #1C50D9
 constexpr Rgb kBlueLight{0.263, 0.557, 1.0};  // #438EFF
-constexpr Rgb kGreen{0.133, 0.690, 0.490};    // #22B07D
-constexpr Rgb kAmber{0.965, 0.647, 0.141};    // #F6A524
-constexpr Rgb kOrange{0.961, 0.455, 0.282};   // #F57448
-constexpr Rgb kLine{0.851, 0.882, 0.925};     // #D9E1EC
-constexpr Rgb kGreyText{0.361, 0.396, 0.455}; // #5C6574
-constexpr Rgb kDisabled{0.784, 0.812, 0.855}; // #C8CFDA
+// The band's light end: as light as white text (and the band's pale texts) allows, 4.5:1.
+constexpr Rgb kBandLight{0.122, 0.345, 0.824}; // #1F58D2
+constexpr Rgb kGreen{0.133, 0.690, 0.490};     // #22B07D
+constexpr Rgb kAmber{0.965, 0.647, 0.141};     // #F6A524
+constexpr Rgb kOrange{0.961, 0.455, 0.282};    // #F57448
+constexpr Rgb kLine{0.851, 0.882, 0.925};      // #D9E1EC
+constexpr Rgb kGreyText{0.361, 0.396, 0.455};  // #5C6574
+constexpr Rgb kDisabled{0.784, 0.812, 0.855};  // #C8CFDA
+// The edges of controls a person must find (check boxes, entries, outlined buttons):
+// 3:1 against white.
+constexpr Rgb kEdge{0.463, 0.498, 0.553}; // #767F8D
 
 using Painter = std::function<void(cairo_t*, int width, int height)>;
 
@@ -112,13 +117,13 @@ void Hero(cairo_t* cr, int w, int bandHeight)
     cairo_clip(cr);
     cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, w, bandHeight);
     cairo_pattern_add_color_stop_rgb(band, 0, kBlueDeep.r, kBlueDeep.g, kBlueDeep.b);
-    cairo_pattern_add_color_stop_rgb(band, 1, kBlueLight.r, kBlueLight.g, kBlueLight.b);
+    cairo_pattern_add_color_stop_rgb(band, 1, kBandLight.r, kBandLight.g, kBandLight.b);
     cairo_set_source(cr, band);
     cairo_paint(cr);
     cairo_pattern_destroy(band);
-    const double circles[3][4] = {{w * 0.92, bandHeight * 0.15, bandHeight * 0.75, 0.07},
-                                  {w * 0.05, bandHeight * 0.95, bandHeight * 0.55, 0.06},
-                                  {w * 0.80, bandHeight * 1.05, bandHeight * 0.35, 0.05}};
+    const double circles[3][4] = {{w * 0.92, bandHeight * 0.15, bandHeight * 0.75, 0.05},
+                                  {w * 0.05, bandHeight * 0.95, bandHeight * 0.55, 0.04},
+                                  {w * 0.80, bandHeight * 1.05, bandHeight * 0.35, 0.04}};
     for (const auto& c : circles) {
         cairo_set_source_rgba(cr, 1, 1, 1, c[3]);
         cairo_arc(cr, c[0], c[1], c[2], 0, 2 * M_PI);
@@ -157,15 +162,16 @@ enum class State { Normal, Hot, Pushed, Disabled };
 
 enum class Lift { Flat, Raised };
 
-// A filled button: brand blue, lighter when hot, deeper when pushed, grey when disabled.
+// A filled button: brand blue, deeper when hot and deeper still when pushed (a lighter blue
+// would leave its white text under 4.5:1), grey when disabled.
 // Flat fills the same box as the outlined button beside it; Raised leaves the bottom three
 // rows to a soft shadow (its markup moves the text up by as much).
 Painter PrimaryButton(State state, double radius, Lift lift)
 {
     return [=](cairo_t* cr, int w, int h) {
         Rgb c = kBlue;
-        if (state == State::Hot) c = Shade(kBlue, 0.12);
-        if (state == State::Pushed) c = Shade(kBlue, -0.15);
+        if (state == State::Hot) c = Shade(kBlue, -0.1);
+        if (state == State::Pushed) c = Shade(kBlue, -0.22);
         if (state == State::Disabled) c = kDisabled;
         if (lift == Lift::Flat) {
             SetColor(cr, c);
@@ -189,7 +195,7 @@ Painter SecondaryButton(State state, double radius)
 {
     return [=](cairo_t* cr, int w, int h) {
         const Rgb fill = state == State::Pushed ? Rgb{0.925, 0.945, 0.992} : Rgb{1, 1, 1};
-        Rgb line = kLine;
+        Rgb line = kEdge;
         if (state == State::Hot || state == State::Pushed) line = kBlue;
         SetColor(cr, fill);
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, radius);
@@ -278,7 +284,7 @@ void CheckBox(cairo_t* cr, int w, int h, bool ticked)
     cairo_set_source_rgb(cr, 1, 1, 1);
     RoundRect(cr, 1, 1, size - 1, size - 1, 3);
     cairo_fill_preserve(cr);
-    SetColor(cr, Shade(kLine, -0.15));
+    SetColor(cr, kEdge);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -438,7 +444,7 @@ int main(int argc, char** argv)
         Rgb onBand, onWhite;
     } chevrons[] = {{"normal", {1, 1, 1}, kGreyText},
                     {"hot", {0.839, 0.894, 1.0}, kBlue},
-                    {"pushed", {0.722, 0.8, 0.961}, kBlueDeep}};
+                    {"pushed", {0.863, 0.902, 0.98}, kBlueDeep}};
     for (const auto& c : chevrons) {
         ok &= Write(main / (std::string("backArrow_") + c.suffix + ".png"), 8, 12, Chevron(true, c.onBand));
         ok &= Write(main / (std::string("moreArrow_") + c.suffix + ".png"), 8, 12, Chevron(false, c.onWhite));
@@ -447,10 +453,10 @@ int main(int argc, char** argv)
     ok &= Write(main / "check0.png", 15, 14, [](cairo_t* cr, int w, int h) { CheckBox(cr, w, h, false); });
     ok &= Write(main / "check1.png", 15, 14, [](cairo_t* cr, int w, int h) { CheckBox(cr, w, h, true); });
     ok &= Write(main / "installPrg1.png", 20, 8, Bar(Shade(kLine, 0.3), Shade(kLine, 0.3)));
-    ok &= Write(main / "installPrg2.png", 20, 8, Bar(kBlue, kBlueLight));
+    ok &= Write(main / "installPrg2.png", 20, 8, Bar(kBlue, Shade(kBlue, 0.1)));
     ok &= Write(main / "installPrg3.png", 20, 8, Bar(kGreen, Shade(kGreen, 0.2)));
-    ok &= Write(main / "edit.png", 20, 32, EditFrame(kLine));
-    ok &= Write(main / "edit_hot.png", 20, 32, EditFrame(Shade(kBlue, 0.4)));
+    ok &= Write(main / "edit.png", 20, 32, EditFrame(kEdge));
+    ok &= Write(main / "edit_hot.png", 20, 32, EditFrame(kBlueLight));
     ok &= Write(main / "edit_focused.png", 20, 32, EditFrame(kBlue));
     ok &= Write(main / "tip.png", 180, 24, [](cairo_t* cr, int w, int h) {
         cairo_set_source_rgb(cr, 1.0, 0.965, 0.878);

@@ -40,8 +40,8 @@ std::wstring FromUtf8(std::string_view text)
 bool IsInputMessage(uint32_t message)
 {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSEWHEEL ||
-           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSEHOVER ||
-           message == WM_SYSCOMMAND || (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION);
+           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || message == WM_MOUSEHOVER || message == WM_SYSCOMMAND ||
+           (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION);
 }
 
 SDL_HitTestResult HitTestFromCode(LResult code)
@@ -153,6 +153,8 @@ struct WindowSystem::Impl {
     uint16_t keyModifiers = 0;
     WParam mouseButtons = 0;
     WindowSystem* owner = nullptr;
+    std::vector<LoopSource*> loopSources;
+    accessibility::Bridge* accessibility = nullptr;
 
     WindowState* Find(WindowHandle window) const
     {
@@ -674,6 +676,10 @@ bool WindowSystem::SetFocus(WindowHandle window)
     WindowState* state = impl_->Find(window);
     if (!state || !state->enabled || !state->visible) return false;
     SDL_RaiseWindow(state->sdl);
+    // Raising only asks a window manager; without one (or when the focused box was just
+    // destroyed and the display server let the keyboard fall to nothing) the keys would
+    // reach no window. The keyboard is given as well, as the described call does.
+    if (!state->minimized) SDL_SetWindowInputFocus(state->sdl);
     ChangeFocus(*this, *impl_, window);
     return true;
 }
@@ -1197,24 +1203,72 @@ bool TakeTimer(WindowSystem::Impl& impl, Message& out, uint64_t now, uint64_t& n
     return true;
 }
 
+// Gives every loop source its turn; the earliest time one of them wants the next.
+uint64_t RunLoopSources(WindowSystem::Impl& impl)
+{
+    uint64_t due = UINT64_MAX;
+    for (size_t i = 0; i < impl.loopSources.size(); ++i) {
+        const int ms = impl.loopSources[i]->RunDue();
+        if (ms >= 0) due = std::min(due, MonotonicMs() + static_cast<uint64_t>(ms));
+    }
+    return due;
+}
+
 // The next message within `timeoutMs` (-1: no limit, 0: only what is already there).
 bool NextMessage(WindowSystem& system, WindowSystem::Impl& impl, Message& out, int timeoutMs)
 {
     const uint64_t deadline = timeoutMs < 0 ? UINT64_MAX : MonotonicMs() + static_cast<uint64_t>(timeoutMs);
     for (;;) {
+        RunLoopSources(impl);
         PumpDisplayEvents(system, impl);
         if (TakePosted(impl, out) || TakeInput(system, impl, out) || TakePaint(impl, out)) return true;
         const uint64_t now = MonotonicMs();
         uint64_t nextDue = UINT64_MAX;
         if (TakeTimer(impl, out, now, nextDue)) return true;
         if (now >= deadline) return false;
-        const uint64_t wakeAt = std::min(deadline, nextDue);
+        // Their turn again right before the sleep: a source woken since its last turn has
+        // its wake-up event consumed by the pump above, and would otherwise sleep through it.
+        const uint64_t sourceDue = RunLoopSources(impl);
+        if (sourceDue <= MonotonicMs()) continue;
+        const uint64_t wakeAt = std::min({deadline, nextDue, sourceDue});
         const int wait = wakeAt == UINT64_MAX ? -1 : static_cast<int>(std::min<uint64_t>(wakeAt - now, 0x7FFFFFFF));
         SDL_WaitEventTimeout(nullptr, wait);
     }
 }
 
 } // namespace
+
+void WindowSystem::AddLoopSource(LoopSource* source)
+{
+    if (std::find(impl_->loopSources.begin(), impl_->loopSources.end(), source) == impl_->loopSources.end())
+        impl_->loopSources.push_back(source);
+}
+
+void WindowSystem::RemoveLoopSource(LoopSource* source)
+{
+    std::erase(impl_->loopSources, source);
+}
+
+std::function<void()> WindowSystem::LoopWaker() const
+{
+    const uint32_t wakeType = impl_->wakeEventType;
+    return [wakeType] {
+        SDL_Event event{};
+        event.type = wakeType;
+        event.user.code = kWakeCode;
+        SDL_PushEvent(&event);
+    };
+}
+
+void WindowSystem::SetAccessibility(accessibility::Bridge* bridge)
+{
+    impl_->accessibility = bridge;
+}
+
+accessibility::Bridge* WindowSystem::GetAccessibility() const
+{
+    return impl_->accessibility;
+}
 
 bool WindowSystem::GetMessage(Message& out)
 {
@@ -1265,7 +1319,12 @@ int WindowSystem::RunModal(WindowHandle window, const MessageTranslator& transla
     }
     impl_->modalFrames.erase(std::find(impl_->modalFrames.begin(), impl_->modalFrames.end(), &frame));
     if (disableOwner) EnableWindow(owner, true);
-    if (IsVisible(owner)) SetFocus(owner);
+    // The keyboard goes back to the owner; while the owner still waits for an earlier box
+    // (two boxes over one window), to that box: a disabled window would take it nowhere.
+    WindowHandle next = owner;
+    if (!IsEnabled(owner) && !impl_->modalFrames.empty() && IsWindow(impl_->modalFrames.back()->window))
+        next = impl_->modalFrames.back()->window;
+    if (IsVisible(next)) SetFocus(next);
     if (quit) PostQuitMessage(static_cast<int>(message.wParam));
     return frame.result;
 }

@@ -15,6 +15,7 @@
 #include "platform/canvas/Geometry.h"
 #include "platform/canvas/PixelImage.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/LoopSource.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowOutline.h"
@@ -22,6 +23,9 @@
 
 namespace platform {
 
+namespace accessibility {
+class Bridge;
+}
 class PaintScope;
 
 class WindowSystem {
@@ -137,6 +141,18 @@ public:
     // owner is enabled and focused again before returning. The result is the wParam of the
     // last WM_CLOSE the window received, -1 when it ended without one.
     int RunModal(WindowHandle window, const MessageTranslator& translator = {});
+
+    // Gives the source a turn in every loop of this system until removed (window thread).
+    void AddLoopSource(LoopSource* source);
+    void RemoveLoopSource(LoopSource* source);
+    // Wakes a waiting loop so that its sources get their turn; any thread, while the system
+    // is open.
+    std::function<void()> LoopWaker() const;
+
+    // The bridge to assistive technology while one listens (null otherwise); the windows
+    // made on this system describe their controls to it. Not owned.
+    void SetAccessibility(accessibility::Bridge* bridge);
+    accessibility::Bridge* GetAccessibility() const;
 
     // --- painting ------------------------------------------------------------------------
     // Adds to the area WM_PAINT will ask for; no rectangle means the whole client area.

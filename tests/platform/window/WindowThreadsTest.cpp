@@ -116,6 +116,34 @@ TEST_F(ModalTest, ThreeNestedModalLoopsReturnTheirResultsAndReenableTheirOwners)
     EXPECT_EQ(h.System().GetFocus(), main);
 }
 
+TEST_F(ModalTest, TwoBoxesOverOneOwnerHandTheKeyboardToTheBoxStillOpen)
+{
+    const WindowHandle main = h.Create();
+    WindowHandle first;
+    WindowHandle focusAfterSecond;
+    bool mainEnabledAfterSecond = true;
+    // While the first box is up, the owner (a posted event, say) opens a second one over itself.
+    first = h.Create(
+        {0, 0, 60, 60}, main,
+        [&](WindowHandle w, uint32_t m, WParam, LParam, LResult&) {
+            if (m != WM_TIMER) return false;
+            h.System().KillTimer(w, 1);
+            const WindowHandle second = h.Create({0, 0, 50, 50}, main, {}, false);
+            h.System().PostMessage(second, WM_CLOSE, 2, 0);
+            EXPECT_EQ(h.System().RunModal(second), 2);
+            focusAfterSecond = h.System().GetFocus();
+            mainEnabledAfterSecond = h.System().IsEnabled(main);
+            h.System().PostMessage(w, WM_CLOSE, 1, 0);
+            return true;
+        },
+        false);
+    h.System().SetTimer(first, 1, 10);
+    EXPECT_EQ(h.System().RunModal(first), 1);
+    EXPECT_EQ(focusAfterSecond, first);
+    EXPECT_FALSE(mainEnabledAfterSecond);
+    EXPECT_EQ(h.System().GetFocus(), main);
+}
+
 TEST_F(ModalTest, ModalWindowWhoseOwnerIsDestroyedEndsTheLoop)
 {
     const WindowHandle main = h.Create();
