@@ -1,5 +1,5 @@
 // The bench driver of bench/download/run.sh.
-//   bench_download single|multi URL TARGET   downloads with one of our downloaders
+//   bench_download single|single-prehash|multi URL TARGET  downloads with one of our downloaders
 //   bench_download merge SIZE_MIB FOLDER     joins two halves and digests the result
 // Prints "seconds=<elapsed> rss_mib=<peak resident memory>" and exits 0 on success.
 #include <sys/resource.h>
@@ -68,7 +68,11 @@ int DownloadOnce(const std::string& kind, const std::string& url, const std::str
     const std::wstring wideUrl = Utils::MultiByteToWide(url, Utils::CP_UTF8);
     const std::wstring widePath = Utils::MultiByteToWide(target, Utils::CP_ACP);
     std::unique_ptr<CDownloader> downloader;
-    if (kind == "single") downloader = std::make_unique<CCurlDownloader>(waiter.Callback(), wideUrl, widePath);
+    // "single-prehash": the single stream computing a signature's prehash besides the digest.
+    Download::TransferOptions options;
+    options.prehash = kind == "single-prehash";
+    if (kind.starts_with("single"))
+        downloader = std::make_unique<CCurlDownloader>(waiter.Callback(), wideUrl, widePath, options);
     else downloader = std::make_unique<CMTCurlDownloader>(waiter.Callback(), wideUrl, widePath);
     const auto start = std::chrono::steady_clock::now();
     downloader->StartDownload();
@@ -122,9 +126,10 @@ int Merge(long mib, const std::filesystem::path& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && (std::string(argv[1]) == "single" || std::string(argv[1]) == "multi"))
+    const std::string kind = argc > 1 ? argv[1] : "";
+    if (argc == 4 && (kind == "single" || kind == "single-prehash" || kind == "multi"))
         return DownloadOnce(argv[1], argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "merge") return Merge(std::stol(argv[2]), argv[3]);
-    std::fprintf(stderr, "usage: bench_download single|multi URL TARGET | merge SIZE_MIB FOLDER\n");
+    std::fprintf(stderr, "usage: bench_download single|single-prehash|multi URL TARGET | merge SIZE_MIB FOLDER\n");
     return 2;
 }

@@ -2,7 +2,10 @@
 # Download throughput of our two downloaders against real peers, in one run, from nginx
 # on loopback serving one file in the download server's layout (/dl/pkg.bin redirects to
 # /files/<md5>/pkg.bin):
-#   curl                 vs the single-stream downloader
+#   curl | tee | md5sum  vs the single-stream downloader (both write and digest the file;
+#                        the pipeline overlaps the two, as our hash thread does), and
+#                        bare curl for reference; also the single stream computing the
+#                        signature's prehash beside the MD5 digest
 #   aria2c -x2 -s2       vs the multi-part downloader
 # once unthrottled and once with nginx's per-connection limit_rate; then the merge and
 # verification of a multi-part download against cat + md5sum.
@@ -102,18 +105,24 @@ ratio() { echo "scale=2; $2 / $1" | bc -l; } # throughput ratio of the first tim
 
 round() { # label, port
   local url="http://127.0.0.1:$2/dl/pkg.bin" out="$work/out"
-  local t_curl t_aria t_single t_multi rss_single rss_multi
+  local t_curl t_pipe t_aria t_single t_signed t_multi rss_single rss_signed rss_multi
   t_curl=$(seconds curl -sfL -o "$out/curl.bin" "$url"); check "$out/curl.bin"
+  t_pipe=$(seconds bash -c "curl -sfL '$url' | tee '$out/pipe.bin' | md5sum"); check "$out/pipe.bin"
   t_aria=$(seconds aria2c -q -x2 -s2 --file-allocation=none --allow-overwrite=true --auto-file-renaming=false \
            -d "$out" -o aria.bin "$url"); check "$out/aria.bin"
   read -r t_single rss_single < <(ours single "$url" "$out/single.bin"); check "$out/single.bin"
+  read -r t_signed rss_signed < <(ours single-prehash "$url" "$out/signed.bin"); check "$out/signed.bin"
   read -r t_multi rss_multi < <(ours multi "$url" "$out/multi.bin"); check "$out/multi.bin"
   echo "== $1: ${size} MiB"
   printf '  %-28s %8.2f s %8s MiB/s\n' "curl" "$t_curl" "$(mibs "$t_curl")"
+  printf '  %-28s %8.2f s %8s MiB/s\n' "curl | tee | md5sum" "$t_pipe" "$(mibs "$t_pipe")"
   printf '  %-28s %8.2f s %8s MiB/s\n' "aria2c -x2 -s2" "$t_aria" "$(mibs "$t_aria")"
   printf '  %-28s %8.2f s %8s MiB/s   peak RSS %s MiB\n' "CCurlDownloader" "$t_single" "$(mibs "$t_single")" "$rss_single"
+  printf '  %-28s %8.2f s %8s MiB/s   peak RSS %s MiB\n' "CCurlDownloader + prehash" "$t_signed" "$(mibs "$t_signed")" "$rss_signed"
   printf '  %-28s %8.2f s %8s MiB/s   peak RSS %s MiB\n' "CMTCurlDownloader" "$t_multi" "$(mibs "$t_multi")" "$rss_multi"
-  echo "  single-stream / curl:        $(ratio "$t_single" "$t_curl")   (target >= 0.95)"
+  echo "  single-stream / curl|tee|md5sum: $(ratio "$t_single" "$t_pipe")   (target >= 0.95)"
+  echo "  single-stream / bare curl:   $(ratio "$t_single" "$t_curl")"
+  echo "  with prehash / curl|tee|md5sum: $(ratio "$t_signed" "$t_pipe")"
   echo "  multi-part / aria2c -x2:     $(ratio "$t_multi" "$t_aria")   (target >= 0.95 when throttled)"
   echo "  multi-part / single-stream:  $(ratio "$t_multi" "$t_single")"
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <system_error>
 
+#include "download/PackageDigest.h"
 #include "download/TransferFailure.h"
 #include "utils/Log.h"
+#include "utils/Md5.h"
 #include "utils/StringUtils.h"
 
 namespace Download {
@@ -66,7 +68,8 @@ int32_t CurlClient::Start()
     const std::string targetPath = Utils::WideToMultiByte(GetTargetPath(false), Utils::CP_ACP);
     ProbeIfNeeded(Curl::NarrowUrl(url_));
 
-    receivedMd5_.clear();
+    receivedDigest_.clear();
+    receivedPrehash_.clear();
     failure_.clear();
     failureFacts_ = {};
     int32_t result = kNoFileLength;
@@ -79,8 +82,12 @@ int32_t CurlClient::Start()
     LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
     if (result == 0) {
         // Only a digest of every byte of the file stands for it; otherwise it is read again.
-        if (received_.Size() == static_cast<uint64_t>(fileLength_)) receivedMd5_ = received_.HexDigest();
-        received_.Reset();
+        if (received_.Size() == static_cast<uint64_t>(fileLength_)) {
+            if (const auto algorithm = ExpectedDigestAlgorithm(Utils::GetUrlMd5(realUrl_)))
+                receivedDigest_ = received_.HexDigest(*algorithm);
+            receivedPrehash_ = received_.Digest(Utils::DigestAlgorithm::Blake2b512);
+        }
+        received_.Reset({});
         result = MovePartOntoTarget(partPath, targetPath);
     }
     LOG_LINE(L"end download");
@@ -187,14 +194,25 @@ int CurlClient::SetTransferOptions(CURL* handle, curl_slist* headers)
     return result;
 }
 
-// The digest follows the ".part" file: bytes already there (an earlier attempt, or one
-// whose last blocks never reached the disk) are read once before the transfer goes on.
+// The digest the final URL names, and the prehash a signature check will need.
+std::vector<Utils::DigestAlgorithm> CurlClient::WantedDigests() const
+{
+    std::vector<Utils::DigestAlgorithm> wanted;
+    if (const auto algorithm = ExpectedDigestAlgorithm(Utils::GetUrlMd5(realUrl_))) wanted.push_back(*algorithm);
+    if (options_.prehash) wanted.push_back(Utils::DigestAlgorithm::Blake2b512);
+    return wanted;
+}
+
+// The digests follow the ".part" file: bytes already there (an earlier attempt, or one
+// whose last blocks never reached the disk) are read once, on the hash thread, before the
+// transfer goes on.
 void CurlClient::CatchUpDigest(const std::string& partPath)
 {
     const auto onDisk = static_cast<uint64_t>(std::max<int64_t>(resumeOffset_, 0));
-    if (received_.Size() == onDisk) return;
-    received_.Reset();
-    received_.UpdateFromFile(partPath, onDisk);
+    std::vector<Utils::DigestAlgorithm> wanted = WantedDigests();
+    if (received_.Size() == onDisk && received_.Algorithms() == wanted) return;
+    received_.Reset(std::move(wanted));
+    if (onDisk > 0) received_.FeedFile(partPath, onDisk);
 }
 
 size_t CurlClient::WriteToPartFile(char* data, size_t size, size_t count, void* client)
@@ -202,7 +220,7 @@ size_t CurlClient::WriteToPartFile(char* data, size_t size, size_t count, void* 
     auto* self = static_cast<CurlClient*>(client);
     const size_t written = std::fwrite(data, 1, size * count, self->partFile_);
     if (written < size * count) self->writeErrno_ = errno;
-    self->received_.Update(data, written);
+    self->received_.Feed(data, written);
     return written;
 }
 

@@ -11,7 +11,7 @@
 
 #include "download/CurlEasy.h"
 #include "download/Downloader.h"
-#include "utils/Md5Stream.h"
+#include "download/HashPipeline.h"
 
 namespace Download {
 
@@ -49,8 +49,11 @@ public:
     const std::string& FailureText() const { return failure_; }
     // The same failure as facts, for a caller deciding whether to try again later.
     const FailureFacts& Failure() const { return failureFacts_; }
-    // MD5 of the file the last successful Start put in place, computed as it was written.
-    const std::string& ReceivedMd5() const { return receivedMd5_; }
+    // Digests of the file the last successful Start put in place, computed beside the
+    // transfer as it was written: the one the final URL names (hex; empty when it names
+    // none), and the BLAKE2b-512 prehash when the options ask for it.
+    const std::string& ReceivedDigest() const { return receivedDigest_; }
+    const std::vector<unsigned char>& ReceivedPrehash() const { return receivedPrehash_; }
     // A GET that receives less than a byte per second for this long ends with code 28,
     // so that a stalled server cannot hold the download for ever.
     void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
@@ -72,6 +75,7 @@ private:
     std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl);
     std::string TargetDirectory() const;
     int32_t Transfer(const std::string& partPath);
+    std::vector<Utils::DigestAlgorithm> WantedDigests() const;
     void CatchUpDigest(const std::string& partPath);
     static size_t WriteToPartFile(char* data, size_t size, size_t count, void* client);
     int SetTransferOptions(CURL* handle, curl_slist* headers);
@@ -96,9 +100,10 @@ private:
     int writeErrno_ = 0; // of the last failed write to the ".part" file
     std::string realUrl_;
     long stallSeconds_ = 60;
-    FILE* partFile_ = nullptr;  // open during a transfer
-    Utils::Md5Stream received_; // of the ".part" file's bytes, as they are written
-    std::string receivedMd5_;
+    FILE* partFile_ = nullptr; // open during a transfer
+    HashPipeline received_;    // of the ".part" file's bytes, as they are written
+    std::string receivedDigest_;
+    std::vector<unsigned char> receivedPrehash_;
 };
 
 } // namespace Download

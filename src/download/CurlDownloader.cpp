@@ -4,19 +4,13 @@
 
 #include "download/PackageDigest.h"
 #include "download/PartFiles.h"
+#include "download/RetryBudget.h"
 #include "download/TransferFailure.h"
 #include "utils/Log.h"
 #include "utils/Md5.h"
 #include "utils/StringUtils.h"
 
 namespace Download {
-
-namespace {
-
-constexpr int kRetryBudget = 12;
-constexpr uint32_t kRetryPauseMs = 500;
-
-} // namespace
 
 CCurlDownloader::CCurlDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
                                  TransferOptions options)
@@ -57,18 +51,16 @@ void CCurlDownloader::dlThreadFun()
     VerifyAndReport();
 }
 
-// The last result: 0, or the code of the attempt that spent the budget. Code 18 (a
-// partial file, resumed next time) costs 1, any other failure 2.
+// The last result: 0, or the code of the attempt that spent the budget.
 int32_t CCurlDownloader::TransferWithRetries()
 {
     CountAttempt();
     int32_t result = client_.Start();
-    int budget = kRetryBudget;
+    RetryBudget budget;
     while (result != 0) {
-        budget -= result == CURLE_PARTIAL_FILE ? 1 : 2;
-        if (budget <= 0 || stop_.IsSet()) return result;
+        if (!budget.Spend(result) || stop_.IsSet()) return result;
         LOG_LINE_AS(L"CCurlDownloader::dlThreadFun", L"CurlDownLoader Code=%d", result); // a step of the worker body
-        if (!stop_.Pause(kRetryPauseMs)) return result;
+        if (!stop_.Pause(RetryBudget::kPauseMs)) return result;
         CountAttempt();
         result = client_.Start();
     }
@@ -79,10 +71,10 @@ void CCurlDownloader::VerifyAndReport()
 {
     const std::string target = Utils::WideToMultiByte(path_, Utils::CP_ACP);
     const std::string expected = Utils::GetUrlMd5(client_.RealUrl());
-    switch (CheckPackageDigest(expected, target, client_.ReceivedMd5())) {
+    switch (CheckPackageDigest(expected, target, client_.ReceivedDigest())) {
     case DigestVerdict::Mismatch:
         // The target stays; the next attempt's transfer replaces it.
-        SetLastFailure(DescribeDigestMismatch(expected, ReceivedDigest(target, client_.ReceivedMd5())));
+        SetLastFailure(DescribeDigestMismatch(expected, ReceivedDigest(expected, target, client_.ReceivedDigest())));
         Send(DL_CODE_MD5_ERROR, 0.0, L"curl文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, L"LibCurl");
         return;

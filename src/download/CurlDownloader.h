@@ -18,6 +18,8 @@ public:
     ~CCurlDownloader() override;
 
     uint64_t BytesHeld() const override;
+    std::string FinalUrl() const override { return client_.RealUrl(); }
+    std::vector<unsigned char> PackagePrehash() const override { return client_.ReceivedPrehash(); }
 
     CurlClient& Client() { return client_; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Download {
 
@@ -36,6 +37,15 @@ public:
     // Transfers begun so far, the downloader's own retries and whole retries alike, for a
     // caller that shows which attempt the download is on. Any thread may ask.
     virtual int Attempts() const = 0;
+    // The URL the package came from in the end (after redirects), in UTF-8; asked by the
+    // receiver of the success event, on that event's thread.
+    virtual std::string FinalUrl() const = 0;
+    // The package's BLAKE2b-512 digest when it was computed as the package arrived (the
+    // transfer options ask for it); empty otherwise. Asked like FinalUrl.
+    virtual std::vector<unsigned char> PackagePrehash() const { return {}; }
+    // The package was refused after it arrived (its signature did not vouch for it): the
+    // reason becomes the last failure, for whoever reports the failure that follows.
+    virtual void NoteRefusedPackage(std::string reason) = 0;
     // Deleting a downloader through this interface runs the concrete destructor, which
     // stops its transfers and joins its threads.
     virtual ~CDownloader() = default;

@@ -352,7 +352,7 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
 {
     switch (CheckPackageDigest(expectedMd5_, narrowPath, receivedMd5_)) {
     case DigestVerdict::Mismatch: {
-        SetLastFailure(DescribeDigestMismatch(expectedMd5_, ReceivedDigest(narrowPath, receivedMd5_)));
+        SetLastFailure(DescribeDigestMismatch(expectedMd5_, ReceivedDigest(expectedMd5_, narrowPath, receivedMd5_)));
         Send(DL_CODE_MD5_ERROR, 0.0, L"mtcurl文件md5校验失败");
         std::error_code ec;
         std::filesystem::remove(narrowPath, ec);

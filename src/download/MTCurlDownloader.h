@@ -26,6 +26,7 @@ public:
     ~CMTCurlDownloader() override;
 
     uint64_t BytesHeld() const override;
+    std::string FinalUrl() const override { return realUrl_; }
 
 private:
     void RunAttempt() override { Start_Down(); }

@@ -1,20 +1,29 @@
 #pragma once
-// The checksum rule of the downloaders: the expected MD5 digest is the path segment
-// before the file name of the final URL; a segment that is not 32 characters long means
-// there is nothing to compare, and so does a file whose digest cannot be computed.
+// The checksum rule of the downloaders: the expected digest is the path segment before
+// the file name of the final URL, 32 characters for MD5 or 64 hex digits for SHA-256; any
+// other segment means there is nothing to compare, and so does a file whose digest cannot
+// be computed.
 
+#include <optional>
 #include <string>
+
+#include "utils/Md5Stream.h"
 
 namespace Download {
 
 enum class DigestVerdict { Match, Mismatch, NoDigest };
 
-// `expectedMd5` as taken from the final URL (Utils::GetUrlMd5). `actualMd5` is the
-// digest computed while the file was written; empty: the file is read to compute it.
-DigestVerdict CheckPackageDigest(const std::string& expectedMd5, const std::string& narrowTargetPath,
-                                 const std::string& actualMd5 = {});
+// The algorithm an expected digest names; nothing when it names none.
+std::optional<Utils::DigestAlgorithm> ExpectedDigestAlgorithm(const std::string& expected);
 
-// The digest the check compared: `actualMd5`, or the file's when that is empty.
-std::string ReceivedDigest(const std::string& narrowTargetPath, const std::string& actualMd5 = {});
+// `expected` as taken from the final URL (Utils::GetUrlMd5). `actualHex` is the digest of
+// that algorithm computed while the file was written; empty (or of another algorithm):
+// the file is read to compute it.
+DigestVerdict CheckPackageDigest(const std::string& expected, const std::string& narrowTargetPath,
+                                 const std::string& actualHex = {});
+
+// The digest the check compared: `actualHex`, or the file's when that is not usable.
+std::string ReceivedDigest(const std::string& expected, const std::string& narrowTargetPath,
+                           const std::string& actualHex = {});
 
 } // namespace Download

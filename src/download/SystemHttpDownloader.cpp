@@ -101,12 +101,18 @@ double SystemHttpDownloader::Fetch()
     return 0.0;
 }
 
+std::string SystemHttpDownloader::FinalUrl() const
+{
+    return Utils::WideToMultiByte(finalUrl_, Utils::CP_UTF8);
+}
+
 void SystemHttpDownloader::VerifyAndReport(const std::wstring& finalUrl)
 {
     const std::string expected = Utils::GetUrlMd5(Utils::WideToMultiByte(finalUrl, Utils::CP_UTF8));
     switch (CheckPackageDigest(expected, Utils::WideToMultiByte(path_, Utils::CP_ACP))) {
     case DigestVerdict::Mismatch:
-        SetLastFailure(DescribeDigestMismatch(expected, ReceivedDigest(Utils::WideToMultiByte(path_, Utils::CP_ACP))));
+        SetLastFailure(
+            DescribeDigestMismatch(expected, ReceivedDigest(expected, Utils::WideToMultiByte(path_, Utils::CP_ACP))));
         Send(DL_CODE_MD5_ERROR, 0.0, L"http文件md5校验失败");
         Send(RetryOnceThenFail(), 0.0, kSource);
         return;

@@ -19,6 +19,7 @@ public:
     ~SystemHttpDownloader() override;
 
     uint64_t BytesHeld() const override;
+    std::string FinalUrl() const override;
 
 private:
     void RunAttempt() override { WorkerBody(); }

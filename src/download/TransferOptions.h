@@ -13,6 +13,9 @@ struct TransferOptions {
     // Whether the multi-part downloader may ask the server for the final URL and length;
     // without them it cannot split the file and fails the attempt.
     bool probeRealUrl = true;
+    // Whether the package's BLAKE2b-512 digest is computed while it arrives, for the
+    // signature check that follows the download.
+    bool prehash = false;
 };
 
 } // namespace Download

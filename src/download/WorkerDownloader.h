@@ -29,6 +29,7 @@ public:
     std::string LastFailure() const final;
     FailureFacts LastFailureFacts() const final;
     int Attempts() const final { return attempts_.load(); }
+    void NoteRefusedPackage(std::string reason) final { SetLastFailure(std::move(reason)); }
 
 protected:
     WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path, TransferOptions options);

@@ -107,11 +107,11 @@ std::wstring CDownloadInstaller::LastFailedPackage()
 std::unique_ptr<Download::CDownloader> CDownloadInstaller::CreateDownloader(const std::wstring& packagePath)
 {
     auto handler = [this](int32_t code, double value, const wchar_t* text) { DownloadHandler(code, value, text); };
-    const std::wstring& url = parameters_.downloadUrl;
+    const Download::TransferOptions transfer = verification_.PrepareDownload(packagePath);
     switch (options_.downloadType) {
-    case 2: return std::make_unique<SystemHttpDownloader>(handler, url, packagePath, options_.transfer);
-    case 3: return std::make_unique<CMTCurlDownloader>(handler, url, packagePath, options_.transfer);
-    default: return std::make_unique<CCurlDownloader>(handler, url, packagePath, options_.transfer);
+    case 2: return std::make_unique<SystemHttpDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
+    case 3: return std::make_unique<CMTCurlDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
+    default: return std::make_unique<CCurlDownloader>(handler, parameters_.downloadUrl, packagePath, transfer);
     }
 }
 
@@ -203,6 +203,13 @@ void CDownloadInstaller::StartUninstall()
 
 void CDownloadInstaller::DownloadHandler(int32_t code, double value, const wchar_t* text)
 {
+    // Before anything is done with the package, or anyone hears of it: a package its
+    // signature does not vouch for is a failed download.
+    if (code == DL_CODE_SUCCESS && !verification_.Admit(*downloader_, [this] { return stopping_.load(); })) {
+        code = DL_CODE_FAIL;
+        value = 0.0;
+        text = L"Signature";
+    }
     if (windowCallback_) windowCallback_(code, value, text);
     switch (code) {
     case DL_CODE_START:
@@ -239,6 +246,7 @@ void CDownloadInstaller::InstallHandler(int32_t code, double value, const wchar_
     case IST_CODE_START: LOG_LINE(L"IST_CODE_START"); break;
     case IST_CODE_PROGRESS: LOG_LINE(L"IST_CODE_PROGRESS"); break;
     case IST_CODE_SUCCESS:
+        verification_.RecordAdmittedVersion();
         DeleteFile(CurrentPackagePath());
         LOG_LINE(L"INSTALL_SUCCESS");
         break;

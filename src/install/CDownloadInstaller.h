@@ -18,6 +18,7 @@
 #include "download/Downloader.h"
 #include "install/InstallOptions.h"
 #include "install/PreviousInstallation.h"
+#include "install/PackageVerification.h"
 #include "utils/InstallEvent.h"
 #include "utils/Thread.h"
 
@@ -103,6 +104,7 @@ private:
     std::wstring packagePath_;
     InstallEventCallback windowCallback_;
     const InstallOptions options_;
+    PackageVerification verification_{options_};
     std::atomic<bool> stopping_{false};
     // Guards parameters_.installDir and packagePath_: a handler of the last run may still be busy
     // with them when the next Start comes.

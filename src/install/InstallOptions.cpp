@@ -14,6 +14,7 @@ InstallOptions InstallOptionsFrom(const InstallerConfig& config)
         .publicKeys = PublicKeyLines(BuiltinPublicKeys(), config.PublicKey),
         .allowDowngrade = config.AllowDowngrade,
         .retryForSeconds = config.RetryFor,
+        .productName = config.ProductName,
     };
 }
 

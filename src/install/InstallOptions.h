@@ -28,6 +28,8 @@ struct InstallOptions {
     // How long a download failing on the transport is started again, in seconds; 0: only
     // the downloader's own attempts.
     int32_t retryForSeconds = 300;
+    // The product a signed package must be for (the configuration's ProductName).
+    std::wstring productName = L"Tessaly";
 };
 
 InstallOptions InstallOptionsFrom(const InstallerConfig& config);

@@ -48,6 +48,18 @@ void CInstallationRecords::RecordSettings()
     platform::WriteProfileString(Utils::WideToPath(analytics), L"Init", L"UpdateTime", FormatUpdateTime());
 }
 
+void RecordInstalledVersion(const std::string& version)
+{
+    Utils::WriteRegistryValue(L"Version", Utils::MultiByteToWide(version, Utils::CP_UTF8));
+}
+
+std::string ReadInstalledVersion()
+{
+    std::wstring version;
+    if (!Utils::ReadRegistryValue(L"Version", version)) return {};
+    return Utils::WideToMultiByte(version, Utils::CP_UTF8);
+}
+
 std::wstring GetDataFolder()
 {
     fs::path base = platform::DataHomeFolder();

@@ -27,6 +27,13 @@ public:
     std::wstring installerFileName;
 };
 
+// The version a signed package vouched for, kept beside the installation's registry
+// record ("Version") at each successful installation, so that the next installer run
+// refuses an older one.
+void RecordInstalledVersion(const std::string& version);
+// Empty when none is recorded.
+std::string ReadInstalledVersion();
+
 // The product's data folder (not created): the user's data folder + VarnholtData/Tessaly,
 // or the documents folder when there is no data folder.
 std::wstring GetDataFolder();

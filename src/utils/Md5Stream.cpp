@@ -3,36 +3,49 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace Utils {
 
-void Md5Stream::ContextDeleter::operator()(evp_md_ctx_st* context) const
+namespace {
+
+const EVP_MD* MessageDigest(DigestAlgorithm algorithm)
+{
+    switch (algorithm) {
+    case DigestAlgorithm::Sha256: return EVP_sha256();
+    case DigestAlgorithm::Blake2b512: return EVP_blake2b512();
+    case DigestAlgorithm::Md5: break;
+    }
+    return EVP_md5();
+}
+
+} // namespace
+
+void DigestStream::ContextDeleter::operator()(evp_md_ctx_st* context) const
 {
     EVP_MD_CTX_free(context);
 }
 
-Md5Stream::Md5Stream() : context_(EVP_MD_CTX_new())
+DigestStream::DigestStream(DigestAlgorithm algorithm) : algorithm_(algorithm), context_(EVP_MD_CTX_new())
 {
     Reset();
 }
 
-Md5Stream::~Md5Stream() = default;
+DigestStream::~DigestStream() = default;
 
-void Md5Stream::Reset()
+void DigestStream::Reset()
 {
     size_ = 0;
-    failed_ = !context_ || EVP_DigestInit_ex(context_.get(), EVP_md5(), nullptr) != 1;
+    failed_ = !context_ || EVP_DigestInit_ex(context_.get(), MessageDigest(algorithm_), nullptr) != 1;
 }
 
-void Md5Stream::Update(const void* data, size_t size)
+void DigestStream::Update(const void* data, size_t size)
 {
     if (size == 0) return;
     if (failed_ || EVP_DigestUpdate(context_.get(), data, size) != 1) failed_ = true;
     size_ += size;
 }
 
-bool Md5Stream::UpdateFromFile(const std::string& path, std::optional<uint64_t> length)
+bool DigestStream::UpdateFromFile(const std::string& path, std::optional<uint64_t> length)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
@@ -53,7 +66,7 @@ bool Md5Stream::UpdateFromFile(const std::string& path, std::optional<uint64_t> 
     return complete;
 }
 
-std::string Md5Stream::HexDigest() const
+std::vector<unsigned char> DigestStream::Digest() const
 {
     if (failed_) return {};
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> copy(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
@@ -62,11 +75,22 @@ std::string Md5Stream::HexDigest() const
     if (!copy || EVP_MD_CTX_copy_ex(copy.get(), context_.get()) != 1 ||
         EVP_DigestFinal_ex(copy.get(), digest, &length) != 1)
         return {};
+    return {digest, digest + length};
+}
+
+std::string DigestStream::HexDigest() const
+{
+    return HexString(Digest());
+}
+
+std::string HexString(const std::vector<unsigned char>& bytes)
+{
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 15];
     }
     return hex;
 }

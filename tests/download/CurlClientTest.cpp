@@ -85,7 +85,7 @@ TEST_F(CurlClientTest, ResumesFromThePartFileAndCountsItsBytes)
     EXPECT_EQ(server.RangeHeaders("pkg.bin"), std::vector<std::string>{"bytes=5000-"});
     EXPECT_TRUE(ReadWholeFile(Target()) == content);
     // The digest computed while writing covers the resumed bytes too.
-    EXPECT_EQ(client.ReceivedMd5(), Md5Hex(content));
+    EXPECT_EQ(client.ReceivedDigest(), Md5Hex(content));
     ASSERT_FALSE(progress.percents.empty());
     EXPECT_GE(progress.percents.front(), 5000.0 * 100.0 / static_cast<double>(content.size()));
 }

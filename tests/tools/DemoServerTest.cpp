@@ -211,3 +211,18 @@ TEST(DemoServerOptions, RefusesAMissingPackageAndBadNumbers)
 }
 
 } // namespace
+
+TEST_F(DemoServerTest, ServesTheSignatureBesideThePackageOnlyWhenThereIsOne)
+{
+    Start();
+    EXPECT_EQ(Ask(port_, "GET", packagePath_ + ".minisig").status, 404);
+    server_.reset();
+
+    const std::string signature = "untrusted comment: signature\nRUQ...\ntrusted comment: product=Tessaly\nAAA...\n";
+    scratch_.WriteFile("package.bin.minisig", signature);
+    Start();
+    const Reply reply = Ask(port_, "GET", packagePath_ + ".minisig");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, signature);
+    EXPECT_EQ(Ask(port_, "GET", "/software/406.minisig").status, 404);
+}

@@ -4,6 +4,9 @@
 // cleanly, with exit code 0.
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,13 +48,18 @@ int main(int argc, char** argv)
     }
     const sigset_t stopSignals = BlockStopSignals();
     const int64_t length = package->Length();
-    DemoServer::PackageServer server(options, std::move(*package), stdout);
+    // A signature beside the package is served beside it.
+    std::optional<std::string> signature;
+    if (std::ifstream file(options.package + ".minisig", std::ios::binary); file)
+        signature = std::string(std::istreambuf_iterator<char>(file), {});
+    DemoServer::PackageServer server(options, std::move(*package), stdout, std::move(signature));
     if (!server.Bind(error)) {
         std::fprintf(stderr, "demo-server: %s\n", error.c_str());
         return 1;
     }
-    std::printf("demo-server: http://%s:%d%s -> %s (%lld bytes, rate %s, cut %s)\n", options.bindAddress.c_str(),
+    std::printf("demo-server: http://%s:%d%s -> %s (%lld bytes, %s, rate %s, cut %s)\n", options.bindAddress.c_str(),
                 server.Port(), DemoServer::kDownloadPath, server.PackagePath().c_str(), static_cast<long long>(length),
+                signature ? "signed" : "unsigned",
                 options.rate > 0 ? (std::to_string(options.rate) + " B/s").c_str() : "unlimited",
                 options.cutEvery > 0 ? ("every " + std::to_string(options.cutEvery) + " B").c_str() : "never");
     std::fflush(stdout);

@@ -36,9 +36,11 @@ std::string RawPath(const httplib::Request& req)
 
 } // namespace
 
-PackageServer::PackageServer(const ServerOptions& options, PackageFile package, std::FILE* log)
+PackageServer::PackageServer(const ServerOptions& options, PackageFile package, std::FILE* log,
+                             std::optional<std::string> signature)
     : options_(options),
       package_(std::move(package)),
+      signature_(std::move(signature)),
       log_(log),
       server_(std::make_unique<httplib::Server>())
 {
@@ -91,6 +93,8 @@ void PackageServer::Handle(const httplib::Request& req, httplib::Response& res)
         res.set_redirect(PackagePath(), 302);
     } else if (path == PackagePath()) {
         ServePackage(req, res);
+    } else if (signature_ && path == PackagePath() + ".minisig") {
+        res.set_content(*signature_, "text/plain");
     } else {
         res.status = 404;
     }

@@ -6,12 +6,16 @@
 //
 // Each response body may be paced (a rate per connection) and cut (the connection closed
 // after a number of body bytes), so that progress, resume and retries can be watched.
+// When the package comes with a signature (FILE.minisig beside it), the signature is
+// served beside the package, at its path + ".minisig".
+//
 // Every request is logged as one line.
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "PackageFile.h"
@@ -30,7 +34,8 @@ inline constexpr const char* kPackageName = "__Package_Tessaly.exe";
 
 class PackageServer {
 public:
-    PackageServer(const ServerOptions& options, PackageFile package, std::FILE* log);
+    PackageServer(const ServerOptions& options, PackageFile package, std::FILE* log,
+                  std::optional<std::string> signature = std::nullopt);
     ~PackageServer();
     PackageServer(const PackageServer&) = delete;
     PackageServer& operator=(const PackageServer&) = delete;
@@ -55,6 +60,7 @@ private:
 
     ServerOptions options_;
     PackageFile package_;
+    std::optional<std::string> signature_;
     std::FILE* log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;

@@ -201,6 +201,10 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
             package->faults.erase(applies);
         }
     }
+    if (fault && fault->kind == FaultKind::Delay) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->bytes));
+        fault.reset();
+    }
     if (fault && fault->kind == FaultKind::Status) {
         res.status = static_cast<int>(fault->bytes); // no body, so that no range applies to it
         if (!fault->retryAfter.empty()) res.set_header("Retry-After", fault->retryAfter);
@@ -238,6 +242,11 @@ void LoopbackServer::ServeBody(std::shared_ptr<const Package> package, std::opti
     const bool shortened = fault && (fault->kind == FaultKind::CloseAfter || fault->kind == FaultKind::StallAfter);
     int64_t budget = shortened ? fault->bytes : INT64_MAX;
     const bool stall = fault && fault->kind == FaultKind::StallAfter;
+    if (length == 0) {
+        // The library answers a provider of no bytes with a body that never ends.
+        res.set_content("", kPackageType);
+        return;
+    }
     res.set_content_provider(
         length, kPackageType,
         [this, package, budget, stall](size_t offset, size_t count, httplib::DataSink& sink) mutable {

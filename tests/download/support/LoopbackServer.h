@@ -36,6 +36,7 @@ enum class FaultKind {
     StallAfter, // send `bytes` bytes of the body, then nothing until the client gives up
     Status,     // answer with the HTTP status `bytes` (404, 500, ...)
     Overlong,   // answer a range with `bytes` bytes more than it asked for
+    Delay,      // answer normally, `bytes` milliseconds late
 };
 
 // A page at /page/<name>, for GET and POST.
