@@ -141,7 +141,8 @@ std::variant<std::wstring, int> SilentRun::PrepareDirectory(InstallationDriver& 
 int SilentRun::Run(const CommandLineOptions& options)
 {
     InstallerConfig& config = InstallerConfig::Instance();
-    SystemEnvironment environment(InstallOptionsFrom(config));
+    const InstallOptions installOptions = InstallOptionsFrom(config);
+    SystemEnvironment environment(installOptions);
     InstallationDriver driver(DriverSettingsFrom(config), environment);
 
     const std::wstring& existing = driver.ExistingInstallation();
@@ -159,7 +160,7 @@ int SilentRun::Run(const CommandLineOptions& options)
     if (driver.ChecksNetworkFirst() && !driver.IsNetworkUsableNow())
         return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
 
-    retry_.emplace(InstallOptionsFrom(config).retryForSeconds, Download::SystemUniformSource());
+    retry_.emplace(installOptions.retryForSeconds, Download::SystemUniformSource());
     return Follow(driver, directory);
 }
 
