@@ -54,7 +54,9 @@ LineParts Describe(const ProgressState& state)
             speed += "  " + FormatDuration(static_cast<uint64_t>(std::ceil(left))) + " left";
     }
     std::string& attempt = parts.details[kAttempt];
-    if (state.waiting) attempt = "waiting";
+    if (state.retryInSeconds >= 0)
+        attempt = "waiting, retry in " + FormatDuration(static_cast<uint64_t>(state.retryInSeconds));
+    else if (state.waiting) attempt = "waiting";
     if (state.attempt > 1)
         attempt += (attempt.empty() ? "" : ", ") + std::string("attempt ") + std::to_string(state.attempt);
     return parts;

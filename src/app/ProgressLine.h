@@ -23,6 +23,7 @@ struct ProgressState {
     double bytesPerSecond = -1; // negative: not known yet
     int attempt = 1;            // of the whole download; shown from the second on
     bool waiting = false;       // the download receives nothing for now (speed and time left are then moot)
+    int retryInSeconds = -1;    // the download failed and starts again in this many seconds; -1: no restart pending
 };
 
 // "Downloading", "Removing the earlier version", ...

@@ -11,6 +11,7 @@
 #include "app/SilentProgress.h"
 #include "config/InstallerConfig.h"
 #include "download/Downloader.h"
+#include "download/RetryPolicy.h"
 #include "install/InfoEvent.h"
 #include "install/InstallEventQueue.h"
 #include "install/InstallProgress.h"
@@ -79,6 +80,11 @@ private:
     // Between events: a download that receives nothing is said to be waiting, with its attempt.
     void WatchDownload();
     uint64_t BytesHeld() const { return downloader_ ? downloader_->BytesHeld() : 0; }
+    // A download that failed on the way to the server waits and starts again, within the
+    // retry budget; true when a restart is scheduled. The restart itself is made from the
+    // loop once it is due, so that signals and the progress line go on meanwhile.
+    bool ScheduleRestart(const InstallationDriver& driver);
+    void RestartWhenDue(InstallationDriver& driver);
     static std::string DownloadFailure(const InstallEventRecord& event, const InstallationDriver& driver);
     int Succeed(InstallationDriver& driver);
     std::optional<int> CheckRunningPrograms(InstallationDriver& driver, const std::wstring& directory,
@@ -105,6 +111,8 @@ private:
     std::optional<InstallProgress> bar_;
     DownloadWatch watch_;
     const CDownloader* downloader_ = nullptr; // once the download has begun
+    std::optional<Download::RetryPolicy> retry_;
+    std::optional<uint64_t> restartAtMs_;
 };
 
 std::optional<int> SilentRun::CheckRunningPrograms(InstallationDriver& driver, const std::wstring& directory,
@@ -133,7 +141,8 @@ std::variant<std::wstring, int> SilentRun::PrepareDirectory(InstallationDriver& 
 int SilentRun::Run(const CommandLineOptions& options)
 {
     InstallerConfig& config = InstallerConfig::Instance();
-    SystemEnvironment environment(InstallOptionsFrom(config));
+    const InstallOptions installOptions = InstallOptionsFrom(config);
+    SystemEnvironment environment(installOptions);
     InstallationDriver driver(DriverSettingsFrom(config), environment);
 
     const std::wstring& existing = driver.ExistingInstallation();
@@ -150,6 +159,8 @@ int SilentRun::Run(const CommandLineOptions& options)
 
     if (driver.ChecksNetworkFirst() && !driver.IsNetworkUsableNow())
         return Fail(SilentExitCode::NoNetwork, "the network is not usable; install when it is");
+
+    retry_.emplace(installOptions.retryForSeconds, Download::SystemUniformSource());
     return Follow(driver, directory);
 }
 
@@ -166,6 +177,7 @@ int SilentRun::Follow(InstallationDriver& driver, const std::wstring& directory)
             driver.Observe(event->code, event->value, event->text);
             if (auto result = Handle(*event, driver)) return *result;
         }
+        RestartWhenDue(driver);
         WatchDownload();
     }
 }
@@ -202,14 +214,19 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, Installati
         downloader_ = driver.Downloader();
         watch_.Restart(platform::MonotonicMs(), BytesHeld());
         state_.waiting = false;
+        state_.retryInSeconds = -1;
         state_.bytesDone = state_.bytesTotal = 0;
         state_.bytesPerSecond = -1;
         ShowPhase(ProgressPhase::Downloading);
         break;
-    case DL_CODE_PROGRESS: ShowDownload(event.value); break;
+    case DL_CODE_PROGRESS:
+        retry_->NoteProgress();
+        ShowDownload(event.value);
+        break;
     case DL_CODE_RETRY: ++state_.attempt; break;
     case DL_CODE_MD5_ERROR: progress_.Line("notice: " + Narrow(event.text)); break;
     case DL_CODE_FAIL:
+        if (ScheduleRestart(driver)) break;
         return Fail(SilentExitCode::DownloadFailed, "the download failed: " + DownloadFailure(event, driver));
     case IST_CODE_START:
         childRunning_ = true;
@@ -221,6 +238,12 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, Installati
                     "the installation failed: " + (event.text.empty() ? std::string("安装失败") : Narrow(event.text)));
     case IST_CODE_SUCCESS:
         ShowPercent(100);
+        // A package may go on after its final line; its runner ends it after a bounded
+        // time, and a signal meanwhile is handled as during the installation.
+        while (driver.IsPackageRunning()) {
+            if (const int signalNumber = interrupts_.Take()) return Interrupted(signalNumber, driver);
+            platform::SleepMs(50);
+        }
         driver.WaitUntilPackageEnded();
         return Succeed(driver);
     case INFO_CODE_MESSAGE:
@@ -230,6 +253,36 @@ std::optional<int> SilentRun::Handle(const InstallEventRecord& event, Installati
     default: break;
     }
     return std::nullopt;
+}
+
+bool SilentRun::ScheduleRestart(const InstallationDriver& driver)
+{
+    const CDownloader* downloader = driver.Downloader();
+    if (!downloader) return false;
+    const uint64_t now = platform::MonotonicMs();
+    const std::optional<uint64_t> delayMs = retry_->NextDelayMs(downloader->LastFailureFacts(), now);
+    if (!delayMs) return false;
+    restartAtMs_ = now + *delayMs;
+    const std::string reason = downloader->LastFailure();
+    LOG_LINE(L"the download failed (%s); it starts again in %d ms", Utils::MultiByteToWide(reason, Utils::CP_UTF8),
+             static_cast<int>(*delayMs));
+    if (retry_->Retries() == 1) progress_.Line("notice: the download failed (" + reason + "); trying again");
+    return true;
+}
+
+void SilentRun::RestartWhenDue(InstallationDriver& driver)
+{
+    if (!restartAtMs_) return;
+    const uint64_t now = platform::MonotonicMs();
+    if (now >= *restartAtMs_) {
+        restartAtMs_.reset();
+        driver.RestartDownload();
+        return;
+    }
+    const int secondsLeft = static_cast<int>((*restartAtMs_ - now + 999) / 1000);
+    if (secondsLeft == state_.retryInSeconds) return;
+    state_.retryInSeconds = secondsLeft;
+    progress_.Show(state_);
 }
 
 void SilentRun::WatchDownload()

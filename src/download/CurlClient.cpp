@@ -71,9 +71,14 @@ int32_t CurlClient::Start()
     receivedDigest_.clear();
     receivedPrehash_.clear();
     failure_.clear();
+    failureFacts_ = {};
     int32_t result = kNoFileLength;
-    if (fileLength_ < kMinimumFileLength) failure_ = probeFailure_;
-    else result = Transfer(partPath);
+    if (fileLength_ < kMinimumFileLength) {
+        failure_ = probeFailure_;
+        failureFacts_ = probeFacts_;
+    } else {
+        result = Transfer(partPath);
+    }
     LOG_LINE(L"error:%d:%s", result, Curl::ErrorText(result));
     if (result == 0) {
         // Only a digest of every byte of the file stands for it; otherwise it is read again.
@@ -99,6 +104,7 @@ void CurlClient::ProbeIfNeeded(const std::string& narrowUrl)
             probeFailure_ = DescribeProbe(handle.get(), code, narrowUrl);
         } else {
             probeFailure_ = "libcurl cannot make a request";
+            probeFacts_ = {FailureFacts::Kind::Transfer, kNoHandle};
         }
     }
     if (realUrl_.empty() || fileLength_ < kMinimumFileLength) {
@@ -109,10 +115,12 @@ void CurlClient::ProbeIfNeeded(const std::string& narrowUrl)
 
 // Why the first probe leaves nothing to download: the request failed, the server refused
 // it, gave no length, or the file is too small to be the package.
-std::string CurlClient::DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const
+std::string CurlClient::DescribeProbe(CURL* handle, int code, const std::string& narrowUrl)
 {
     const TransferFacts facts = ReadTransferFacts(handle, code, narrowUrl);
+    probeFacts_ = SummarizeTransferFailure(facts);
     if (code != CURLE_OK || facts.httpStatus >= 400) return DescribeTransferFailure(facts);
+    probeFacts_.kind = FailureFacts::Kind::Content;
     if (fileLength_ < 0) return "no length for " + facts.url + " (HTTP " + std::to_string(facts.httpStatus) + ")";
     return DescribeShortFile(facts.url, static_cast<int64_t>(fileLength_));
 }
@@ -135,6 +143,7 @@ int32_t CurlClient::Transfer(const std::string& partPath)
         const int error = errno;
         errorText_ = Utils::MultiByteToWide(std::strerror(error), Utils::CP_ACP).substr(0, 200);
         failure_ = "cannot open " + partPath + ": " + std::generic_category().message(error);
+        failureFacts_ = {FailureFacts::Kind::Storage, kPartFileError};
         return kPartFileError;
     }
     Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive", "Accept-Encoding: gzip, deflate"});
@@ -157,12 +166,14 @@ int32_t CurlClient::Transfer(const std::string& partPath)
             facts.targetDir = TargetDirectory();
             facts.stallSeconds = stallSeconds_;
             failure_ = DescribeTransferFailure(facts);
+            failureFacts_ = SummarizeTransferFailure(facts);
         }
     }
     handle.reset();
     // Blocks still buffered are written by the close; a disk that fills up fails it.
     if (std::fclose(file.release()) != 0 && result == 0) {
         failure_ = DescribeWriteFailure(errno, TargetDirectory());
+        failureFacts_ = {FailureFacts::Kind::Storage, CURLE_WRITE_ERROR};
         result = CURLE_WRITE_ERROR;
     }
     if (result == 0) result = CheckReceivedLength(partPath);
@@ -222,6 +233,8 @@ int32_t CurlClient::CheckReceivedLength(const std::string& partPath)
     if (received == expected) return 0;
     LOG_LINE(L"received %lld bytes of %lld", received, expected);
     failure_ = "received " + std::to_string(received) + " bytes of " + std::to_string(expected) + " from " + realUrl_;
+    // A connection cut short looks the same: the rest may come with the next try.
+    failureFacts_ = {FailureFacts::Kind::Transfer, CURLE_PARTIAL_FILE};
     if (received > expected) {
         std::error_code ec;
         std::filesystem::remove(partPath, ec);
@@ -236,6 +249,7 @@ int32_t CurlClient::MovePartOntoTarget(const std::string& partPath, const std::s
     if (!ec) return 0;
     LOG_LINE(L"cannot move the part file onto the target: %s", Utils::MultiByteToWide(ec.message(), Utils::CP_ACP));
     failure_ = "cannot move " + partPath + " onto " + targetPath + ": " + ec.message();
+    failureFacts_ = {FailureFacts::Kind::Storage, CURLE_WRITE_ERROR};
     return CURLE_WRITE_ERROR;
 }
 

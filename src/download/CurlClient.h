@@ -10,6 +10,7 @@
 #include <string>
 
 #include "download/CurlEasy.h"
+#include "download/Downloader.h"
 #include "download/HashPipeline.h"
 
 namespace Download {
@@ -46,6 +47,8 @@ public:
     const std::wstring& ErrorText() const { return errorText_; }
     // The last failed Start in words ("connection refused to 127.0.0.1:18406").
     const std::string& FailureText() const { return failure_; }
+    // The same failure as facts, for a caller deciding whether to try again later.
+    const FailureFacts& Failure() const { return failureFacts_; }
     // Digests of the file the last successful Start put in place, computed beside the
     // transfer as it was written: the one the final URL names (hex; empty when it names
     // none), and the BLAKE2b-512 prehash when the options ask for it.
@@ -69,7 +72,7 @@ public:
 
 private:
     void ProbeIfNeeded(const std::string& narrowUrl);
-    std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl) const;
+    std::string DescribeProbe(CURL* handle, int code, const std::string& narrowUrl);
     std::string TargetDirectory() const;
     int32_t Transfer(const std::string& partPath);
     std::vector<Utils::DigestAlgorithm> WantedDigests() const;
@@ -92,7 +95,9 @@ private:
     std::wstring errorText_;
     std::string failure_;      // the last failure in words
     std::string probeFailure_; // why the probe gave no usable length
-    int writeErrno_ = 0;       // of the last failed write to the ".part" file
+    FailureFacts failureFacts_;
+    FailureFacts probeFacts_;
+    int writeErrno_ = 0; // of the last failed write to the ".part" file
     std::string realUrl_;
     long stallSeconds_ = 60;
     FILE* partFile_ = nullptr; // open during a transfer

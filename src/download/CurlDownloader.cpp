@@ -44,7 +44,7 @@ void CCurlDownloader::dlThreadFun()
     }
     const int32_t result = TransferWithRetries();
     if (result != 0) {
-        SetLastFailure(client_.FailureText());
+        SetLastFailure(client_.FailureText(), client_.Failure());
         Send(DL_CODE_FAIL, static_cast<double>(result), L"LibCurl");
         return;
     }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "download/CurlEasy.h"
+#include "download/Downloader.h"
 #include "utils/Md5Stream.h"
 
 namespace Download {
@@ -26,6 +27,7 @@ struct DownloadPartNode {
     std::string partPath;
     int32_t status = kPending;        // kPending, kComplete, kPartFileError or a libcurl code
     std::string failure;              // the last failed attempt in words
+    FailureFacts failureFacts;        // and as facts
     int writeErrno = 0;               // of the last failed write to the part file
     std::atomic<int64_t> received{0}; // bytes on disk; read by the progress of any range
     std::thread thread;               // the range thread, joined before the part goes

@@ -9,6 +9,20 @@
 
 namespace Download {
 
+// The last failure as far as a caller deciding whether to try again later needs it.
+struct FailureFacts {
+    enum class Kind {
+        None,     // nothing failed
+        Transfer, // a request failed or the server refused it: see the code and status
+        Storage,  // the bytes could not be stored (disk full, no permission)
+        Content,  // what arrived cannot be the package (digest, length)
+    };
+    Kind kind = Kind::None;
+    int code = 0;                // libcurl's code (or the client's negative one) of a failed request
+    long httpStatus = 0;         // of the failing response; 0: none
+    long retryAfterSeconds = -1; // the failing response's Retry-After, in seconds; -1: none
+};
+
 class CDownloader {
 public:
     virtual void StartDownload() = 0;
@@ -18,6 +32,8 @@ public:
     // The last failure in words ("connection refused to 127.0.0.1:18406"), for the person
     // who reads why the download failed; empty when nothing failed. Any thread may ask.
     virtual std::string LastFailure() const = 0;
+    // The same failure as facts. Any thread may ask.
+    virtual FailureFacts LastFailureFacts() const = 0;
     // Transfers begun so far, the downloader's own retries and whole retries alike, for a
     // caller that shows which attempt the download is on. Any thread may ask.
     virtual int Attempts() const = 0;

@@ -94,7 +94,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
 
     Curl::Handle handle = Curl::NewHandle();
     if (!handle) {
-        SetLastFailure("libcurl cannot make a request");
+        SetLastFailure("libcurl cannot make a request", {FailureFacts::Kind::Transfer, -997});
         return false;
     }
     Curl::HeaderList headers = Curl::MakeHeaderList({"Connection: keep-alive"});
@@ -110,7 +110,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
     code |= curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     if (code == 0) code = curl_easy_perform(h);
     if (code != CURLE_OK) {
-        SetLastFailure(DescribeTransferFailure(ReadTransferFacts(h, code, narrowUrl)));
+        SetLastFailure(ReadTransferFacts(h, code, narrowUrl));
         return false;
     }
 
@@ -127,7 +127,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& narrowUrl)
         fileLength_ = length;
         LOG_LINE(L"Download File Length %lld", fileLength_);
     }
-    if (status >= 400) SetLastFailure(DescribeTransferFailure(ReadTransferFacts(h, CURLE_OK, narrowUrl)));
+    if (status >= 400) SetLastFailure(ReadTransferFacts(h, CURLE_OK, narrowUrl));
     else if (fileLength_ < kMinimumLength) SetLastFailure("no usable length for " + narrowUrl);
     return !realUrl_.empty() && fileLength_ >= kMinimumLength;
 }
@@ -226,7 +226,10 @@ int32_t CMTCurlDownloader::downloadExe(DownloadPartNode* part)
         part->file = nullptr;
     }
     facts.code = result;
-    if (result != 0) part->failure = DescribeTransferFailure(facts);
+    if (result != 0) {
+        part->failure = DescribeTransferFailure(facts);
+        part->failureFacts = SummarizeTransferFailure(facts);
+    }
     part->status = result;
     return result;
 }
@@ -298,16 +301,22 @@ void CMTCurlDownloader::waitForFinishThreadFun()
     }
     int32_t failure = 0;
     std::string words;
+    FailureFacts facts;
     for (const auto& part : parts_) {
         if (part->status != DownloadPartNode::kComplete) {
             failure = part->status;
-            words = part->status == DownloadPartNode::kPartFileError ? "cannot open " + part->partPath : part->failure;
+            const bool partFile = part->status == DownloadPartNode::kPartFileError;
+            words = partFile ? "cannot open " + part->partPath : part->failure;
+            facts = partFile ? FailureFacts{FailureFacts::Kind::Storage, failure} : part->failureFacts;
             break;
         }
     }
-    if (failure == 0) failure = MergeParts(narrowPath, words);
+    if (failure == 0) {
+        failure = MergeParts(narrowPath, words);
+        facts = {failure == CURLE_WRITE_ERROR ? FailureFacts::Kind::Storage : FailureFacts::Kind::Content, failure};
+    }
     if (failure != 0) {
-        ReportFailure(failure, words, narrowPath);
+        ReportFailure(failure, words, facts, narrowPath);
         return;
     }
     VerifyAndReport(narrowPath);
@@ -362,10 +371,11 @@ void CMTCurlDownloader::VerifyAndReport(const std::string& narrowPath)
     Send(DL_CODE_SUCCESS, 0.0, L"LibCurl");
 }
 
-void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& words, const std::string& narrowPath)
+void CMTCurlDownloader::ReportFailure(int32_t status, const std::string& words, const FailureFacts& facts,
+                                      const std::string& narrowPath)
 {
     ClearParts();
-    SetLastFailure(words);
+    SetLastFailure(words, facts);
     if (LastPercent() == 0.0) DeletePartFiles(narrowPath);
     const int32_t next = RetryOnceThenFail();
     if (next == DL_CODE_FAIL) SetLastPercent(0.0);

@@ -41,7 +41,8 @@ private:
     int32_t downloadExe(DownloadPartNode* part);
     int32_t MergeParts(const std::string& narrowPath, std::string& words);
     void VerifyAndReport(const std::string& narrowPath);
-    void ReportFailure(int32_t status, const std::string& words, const std::string& narrowPath);
+    void ReportFailure(int32_t status, const std::string& words, const FailureFacts& facts,
+                       const std::string& narrowPath);
     static size_t WritePart(char* data, size_t size, size_t count, void* part);
     static int ProgressCallback(void* downloader, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     void ClearParts();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "download/CurlEasy.h"
+#include "download/Downloader.h"
 
 namespace Download {
 
@@ -69,7 +70,9 @@ public:
     std::wstring statusCode;
     std::wstring finalUrl; // the URL that answered, after redirects
     uint32_t lastError = 0;
-    std::string failureText; // the last failed attempt in words
+    std::string failureText;     // the last failed attempt in words
+    FailureFacts failureFacts;   // and as facts
+    long retryAfterSeconds = -1; // the response's Retry-After; -1: none
 
 private:
     enum class Outcome { Done, SendFailed, ReceiveFailed };

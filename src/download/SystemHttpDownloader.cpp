@@ -74,12 +74,14 @@ double SystemHttpDownloader::Fetch()
         LOG_LINE(L"request failed:%d", client.lastError);
         SetLastFailure(client.failureText.empty() ? "the request for " + Utils::WideToMultiByte(url_, Utils::CP_UTF8) +
                                                         " failed (" + std::to_string(client.lastError) + ")"
-                                                  : client.failureText);
+                                                  : client.failureText,
+                       client.failureFacts);
         return client.lastError != 0 ? static_cast<double>(client.lastError) : 1.0;
     }
     if (status < 200 || status > 299) {
         LOG_LINE(L"status:%d", status);
-        SetLastFailure("HTTP " + std::to_string(status) + " from " + Utils::WideToMultiByte(finalUrl_, Utils::CP_UTF8));
+        SetLastFailure("HTTP " + std::to_string(status) + " from " + Utils::WideToMultiByte(finalUrl_, Utils::CP_UTF8),
+                       {FailureFacts::Kind::Transfer, 0, status, client.retryAfterSeconds});
         return static_cast<double>(status);
     }
     // What arrived must be what is on disk (the client only reports failures to store).
@@ -90,7 +92,10 @@ double SystemHttpDownloader::Fetch()
         const std::string directory = std::filesystem::path(target).parent_path().string();
         SetLastFailure(client.lastError != 0 ? DescribeWriteFailure(static_cast<int>(client.lastError), directory)
                                              : "stored " + std::to_string(ec ? 0 : stored) + " of " +
-                                                   std::to_string(client.bodyBytes) + " bytes in " + directory);
+                                                   std::to_string(client.bodyBytes) + " bytes in " + directory,
+                       client.lastError != 0
+                           ? FailureFacts{FailureFacts::Kind::Storage, static_cast<int>(client.lastError)}
+                           : FailureFacts{FailureFacts::Kind::Transfer, 18});
         return static_cast<double>(client.lastError != 0 ? client.lastError : 1);
     }
     return 0.0;

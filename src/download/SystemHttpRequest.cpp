@@ -180,6 +180,7 @@ SystemHttpClient::Outcome SystemHttpClient::TryOnce(const std::string& url, bool
         TransferFacts facts = ReadTransferFacts(handle, code, url);
         facts.stallSeconds = std::max<long>(1, static_cast<long>(std::max(receiveTimeout, sendTimeout) / 1000));
         failureText = DescribeTransferFailure(facts);
+        failureFacts = SummarizeTransferFailure(facts);
         return status == 0 ? Outcome::SendFailed : Outcome::ReceiveFailed;
     }
     ReadResults(handle);
@@ -246,6 +247,9 @@ void SystemHttpClient::ReadResults(CURL* handle)
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     statusCode = std::to_wstring(status);
+    curl_off_t retryAfter = 0;
+    retryAfterSeconds =
+        curl_easy_getinfo(handle, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0 ? retryAfter : -1;
     const char* effective = nullptr;
     if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         finalUrl = Utils::MultiByteToWide(effective, Utils::CP_UTF8);

@@ -112,7 +112,17 @@ TransferFacts ReadTransferFacts(CURL* handle, int code, const std::string& url)
     long osErrno = 0;
     if (curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK) facts.osErrno = static_cast<int>(osErrno);
     curl_easy_getinfo(handle, CURLINFO_SSL_VERIFYRESULT, &facts.verifyResult);
+    curl_off_t retryAfter = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+        facts.retryAfterSeconds = static_cast<long>(retryAfter);
     return facts;
+}
+
+FailureFacts SummarizeTransferFailure(const TransferFacts& facts)
+{
+    const bool storage = facts.writeErrno != 0 || facts.code == CURLE_WRITE_ERROR;
+    return {storage ? FailureFacts::Kind::Storage : FailureFacts::Kind::Transfer, facts.code, facts.httpStatus,
+            facts.retryAfterSeconds};
 }
 
 std::string DescribeTransferFailure(const TransferFacts& facts)

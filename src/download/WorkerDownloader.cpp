@@ -1,5 +1,7 @@
 #include "download/WorkerDownloader.h"
 
+#include "download/TransferFailure.h"
+
 namespace Download {
 
 WorkerDownloader::WorkerDownloader(InstallEventCallback callback, std::wstring url, std::wstring path,
@@ -29,10 +31,22 @@ std::string WorkerDownloader::LastFailure() const
     return lastFailure_;
 }
 
-void WorkerDownloader::SetLastFailure(std::string words)
+FailureFacts WorkerDownloader::LastFailureFacts() const
+{
+    std::lock_guard lock(failureLock_);
+    return lastFailureFacts_;
+}
+
+void WorkerDownloader::SetLastFailure(std::string words, FailureFacts facts)
 {
     std::lock_guard lock(failureLock_);
     lastFailure_ = std::move(words);
+    lastFailureFacts_ = facts;
+}
+
+void WorkerDownloader::SetLastFailure(const TransferFacts& facts)
+{
+    SetLastFailure(DescribeTransferFailure(facts), SummarizeTransferFailure(facts));
 }
 
 int32_t WorkerDownloader::RetryOnceThenFail()

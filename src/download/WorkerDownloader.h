@@ -19,12 +19,15 @@
 
 namespace Download {
 
+struct TransferFacts;
+
 class WorkerDownloader : public CDownloader {
 public:
     // Runs one attempt on the worker thread; asked for from that thread (a receiver
     // answering 1005), it runs once the current attempt has returned.
     void StartDownload() final { worker_.Start(); }
     std::string LastFailure() const final;
+    FailureFacts LastFailureFacts() const final;
     int Attempts() const final { return attempts_.load(); }
     void NoteRefusedPackage(std::string reason) final { SetLastFailure(std::move(reason)); }
 
@@ -54,7 +57,9 @@ protected:
     // DL_CODE_FAIL afterwards.
     int32_t RetryOnceThenFail();
     // Kept before the event that reports the failure, so that its receiver finds it.
-    void SetLastFailure(std::string words);
+    // Words alone are a failure of what arrived (none of a request's).
+    void SetLastFailure(std::string words, FailureFacts facts = {FailureFacts::Kind::Content});
+    void SetLastFailure(const TransferFacts& facts);
     void CountAttempt() { ++attempts_; }
 
     const InstallEventCallback callback_;
@@ -68,6 +73,7 @@ private:
     std::atomic<int> attempts_{0};
     mutable std::mutex failureLock_;
     std::string lastFailure_;
+    FailureFacts lastFailureFacts_;
     DownloadWorker worker_;
 };
 

@@ -110,6 +110,11 @@ void CDownloadInstaller::WaitUntilPackageEnded()
     if (installRunner_) installRunner_->WaitUntilDone();
 }
 
+bool CDownloadInstaller::IsPackageRunning() const
+{
+    return installRunner_ && installRunner_->IsRunning();
+}
+
 std::wstring CDownloadInstaller::PackagePathIn(std::wstring_view installDir)
 {
     return std::wstring(installDir) + L"/__Package_Tessaly.exe";
@@ -232,6 +237,11 @@ void CDownloadInstaller::Start(SequenceParameters parameters)
         return;
     }
     downloader_->StartDownload();
+}
+
+void CDownloadInstaller::RestartDownload()
+{
+    if (downloader_ && !stopping_) downloader_->StartDownload();
 }
 
 bool CDownloadInstaller::HasKeptPackage()

@@ -74,10 +74,15 @@ public:
     // Sets the sequence off and returns; the events report how it goes. Called from one
     // thread, the one that also destroys this object.
     void Start(SequenceParameters parameters);
+    // After a failed download: starts it again with the same downloader, which resumes
+    // from what it holds; the sequence goes on from there. Not from inside the callback.
+    void RestartDownload();
 
     // Waits until the package of the last installation has ended; it may still be
-    // finishing after it reported success.
+    // finishing after it reported success (for a bounded time, see CInstaller).
     void WaitUntilPackageEnded();
+    // True while the package's run has not ended: its owner can look for signals meanwhile.
+    bool IsPackageRunning() const;
     // On an interruption of the whole installer: starts nothing more, passes the signal to
     // a running package or uninstaller (ended after a bounded time), puts a kept earlier
     // installation back and removes the package file. Not from inside the callback.

@@ -85,7 +85,8 @@ void CInstaller::Run()
     Emit(IST_CODE_PROGRESS, 0);
     RunChild(
         Program(), arguments_, IST_CODE_FAIL, IST_CODE_SUCCESS,
-        [this](CPackageProcess& child) { return ReadUntilFinal(child); }, &CInstaller::DescribeFailedEnd);
+        [this](CPackageProcess& child) { return ReadUntilFinal(child); }, &CInstaller::DescribeFailedEnd,
+        finalLineGraceMs);
 }
 
 bool CInstaller::ReadUntilFinal(CPackageProcess& child)

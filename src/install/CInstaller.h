@@ -42,6 +42,10 @@ public:
     std::wstring language;
     // Appended to the command line when not empty (the configuration's install command).
     std::wstring installCommand;
+    // How long a package that wrote its final state line has to end and close its output;
+    // one that still runs then is ended, and the installation ends as the line said.
+    int finalLineGraceMs = kFinalLineGraceMs;
+    static constexpr int kFinalLineGraceMs = 10000;
 
 private:
     // The package path, without the quotes of the command line's first token.

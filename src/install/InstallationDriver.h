@@ -138,7 +138,11 @@ public:
     std::wstring StartInstalledProduct();
 
     const Download::CDownloader* Downloader() const { return environment_.Downloader(); }
+    // After a download failure that the face chose to wait out: the download starts again
+    // and the sequence goes on from there. Not from inside the event callback.
+    void RestartDownload() { environment_.RestartDownload(); }
     void WaitUntilPackageEnded() { environment_.WaitUntilPackageEnded(); }
+    bool IsPackageRunning() const { return environment_.IsPackageRunning(); }
     void InterruptPackage(int signalNumber) { environment_.InterruptPackage(signalNumber); }
 
 private:

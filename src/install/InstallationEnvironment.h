@@ -40,7 +40,11 @@ public:
     virtual void StartSequence(const SequenceParameters& parameters, const InstallEventCallback& events) = 0;
     // The running sequence's downloader, once it has one.
     virtual const Download::CDownloader* Downloader() const { return nullptr; }
+    // After a failed download: the same downloader starts again from what it holds.
+    virtual void RestartDownload() {}
     virtual void WaitUntilPackageEnded() {}
+    // True while the package's run has not ended (it may go on after its final line).
+    virtual bool IsPackageRunning() const { return false; }
     virtual void InterruptPackage(int /*signalNumber*/) {}
 
     // At the installation's start (on the package's thread, just before the package runs),

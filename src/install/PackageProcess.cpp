@@ -1,6 +1,8 @@
 #include "install/PackageProcess.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/Clock.h"
@@ -112,13 +114,21 @@ int CPackageProcess::TerminatingSignal() const
 
 void CPackageProcess::WaitUntilEnded()
 {
+    if (!WaitForEnd(-1)) End();
+}
+
+bool CPackageProcess::WaitForEnd(int ms)
+{
+    const uint64_t deadline = ms < 0 ? UINT64_MAX : platform::MonotonicMs() + static_cast<uint64_t>(ms);
     while (!HasEnded()) {
-        if (stop_.load()) {
-            End();
-            return;
-        }
-        if (ReadChunk()) continue; // thrown away
+        const uint64_t now = platform::MonotonicMs();
+        if (stop_.load() || now >= deadline) return false;
+        const int slice = static_cast<int>(std::min<uint64_t>(deadline - now, kSliceMs));
+        if (outputClosed_) child_->WaitForExit(slice);
+        else if (platform::WaitReadable(child_->OutPipe().ReadEnd().Get(), slice) == platform::Readiness::Readable)
+            ReadOnce(); // thrown away
     }
+    return true;
 }
 
 std::optional<std::string> CPackageProcess::ReadOnce()

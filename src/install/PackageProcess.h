@@ -56,6 +56,9 @@ public:
     // Waits without time limit for the child to end, throwing away what it still writes
     // (a child blocked on a full pipe would never end); ends the child on a stop request.
     void WaitUntilEnded();
+    // As WaitUntilEnded for at most `ms` milliseconds (negative: no limit). False when the
+    // child still runs then, or a stop was requested first; the child is left as it is.
+    bool WaitForEnd(int ms);
 
 private:
     std::optional<std::string> ReadOnce();

@@ -26,13 +26,16 @@ bool CStatusRunner::StartRun(const wchar_t* threadName, const std::function<void
     }
     thread_.reset(); // waits for the previous run
     prepare();
+    running_.store(true);
     thread_ = std::make_unique<Utils::Thread>(nullptr, threadName, [this, body = std::move(body)](void*) -> uint32_t {
         body();
         if (runEnded_) runEnded_();
+        running_.store(false);
         return 0;
     });
     if (!thread_->HasThread()) {
         LOG_LINE(L"the run's thread cannot be created");
+        running_.store(false);
         thread_.reset();
         return false;
     }
@@ -54,7 +57,7 @@ void CStatusRunner::Interrupt(int signalNumber)
 
 void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t failCode,
                              int32_t successCode, const std::function<bool(CPackageProcess& child)>& readOutput,
-                             const EndJudge& judgeEnd)
+                             const EndJudge& judgeEnd, int finalLineGraceMs)
 {
     bool noFinalLine = false;
     std::wstring failure;
@@ -65,7 +68,10 @@ void CStatusRunner::RunChild(const std::wstring& program, const std::vector<std:
             return;
         }
         noFinalLine = readOutput(child);
-        child.WaitUntilEnded();
+        if (noFinalLine || finalLineGraceMs < 0) child.WaitUntilEnded();
+        else if (!child.WaitForEnd(finalLineGraceMs) && !StopRequested())
+            // Its word is taken; what it still does is not waited for, nor left running.
+            LOG_LINE(L"the child was still running %d ms after its final line; it is ended", finalLineGraceMs);
         if (noFinalLine && judgeEnd && !StopRequested())
             failure = judgeEnd(child.ExitCode(), child.TerminatingSignal());
     }

@@ -31,6 +31,8 @@ public:
     // run's last event, also when the run was stopped: the owner learns that nothing of
     // the run touches the disk any more. Set before the first Start.
     void SetRunEndedHandler(std::function<void()> handler) { runEnded_ = std::move(handler); }
+    // True while a run's thread has not finished its work (it may still be ending).
+    bool IsRunning() const { return running_.load(); }
 
 protected:
     explicit CStatusRunner(InstallEventCallback callback);
@@ -64,9 +66,11 @@ protected:
     // child's end decides through `judgeEnd` (none: always a success): `successCode` with
     // value 1, or `failCode` with value 1000 and the judge's words. A child that cannot
     // start gives `failCode` with value 2. The command line that was used is kept.
+    // After a final line the child has `finalLineGraceMs` (negative: no limit) to end;
+    // one that still runs then is ended as on a stop, and the final line stands.
     void RunChild(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t failCode,
                   int32_t successCode, const std::function<bool(CPackageProcess& child)>& readOutput,
-                  const EndJudge& judgeEnd);
+                  const EndJudge& judgeEnd, int finalLineGraceMs = -1);
 
     // Sends an event; nothing once a stop was requested.
     void Emit(int32_t code, double value, const wchar_t* text = L"");
@@ -75,6 +79,7 @@ private:
     InstallEventCallback callback_;
     std::atomic<bool> stop_{false};
     std::atomic<int> stopSignal_{0};
+    std::atomic<bool> running_{false};
     std::unique_ptr<Utils::Thread> thread_;
     std::function<void()> runEnded_;
 };

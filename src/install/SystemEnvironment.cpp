@@ -97,9 +97,19 @@ const Download::CDownloader* SystemEnvironment::Downloader() const
     return sequence_ ? sequence_->Downloader() : nullptr;
 }
 
+void SystemEnvironment::RestartDownload()
+{
+    if (sequence_) sequence_->RestartDownload();
+}
+
 void SystemEnvironment::WaitUntilPackageEnded()
 {
     if (sequence_) sequence_->WaitUntilPackageEnded();
+}
+
+bool SystemEnvironment::IsPackageRunning() const
+{
+    return sequence_ && sequence_->IsPackageRunning();
 }
 
 void SystemEnvironment::InterruptPackage(int signalNumber)

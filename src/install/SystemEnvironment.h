@@ -26,7 +26,9 @@ public:
     bool DirectoryExists(const std::wstring& path) override;
     void StartSequence(const SequenceParameters& parameters, const InstallEventCallback& events) override;
     const Download::CDownloader* Downloader() const override;
+    void RestartDownload() override;
     void WaitUntilPackageEnded() override;
+    bool IsPackageRunning() const override;
     void InterruptPackage(int signalNumber) override;
     void RecordSettings(const InstallationFacts& facts) override;
     void RecordInstallation(const InstallationFacts& facts) override;

@@ -1,9 +1,14 @@
 #include "ui/WindowInstaller.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "config/CommandLineOptions.h"
 #include "config/InstallerConfig.h"
+#include "platform/Clock.h"
+#include "platform/InterruptSignals.h"
+#include "platform/Process.h"
 #include "platform/accessibility/Bridge.h"
 #include "platform/window/WindowSystem.h"
 #include "ui/MainWnd.h"
@@ -18,10 +23,46 @@ namespace {
 constexpr int kAnotherInstance = 255;
 constexpr int kNoDisplay = 2;
 
+// SIGINT, SIGTERM and SIGHUP (the session ending) are taken beside the message loop: the
+// window's close is refused while it installs, and the loop cannot wait for signals.
+class InterruptWatch {
+public:
+    static constexpr int kPollMs = 50;
+
+    InterruptWatch(platform::InterruptSignals& signals, platform::WindowSystem& system)
+        : thread_([this, &signals, &system] {
+              while (!done_.load()) {
+                  if (const int signalNumber = signals.Take()) {
+                      caught_.store(signalNumber);
+                      system.PostQuitMessage(128 + signalNumber);
+                      return;
+                  }
+                  platform::SleepMs(kPollMs);
+              }
+          })
+    {
+    }
+    ~InterruptWatch()
+    {
+        done_.store(true);
+        thread_.join();
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    int Caught() const { return caught_.load(); }
+
+private:
+    std::atomic<bool> done_{false};
+    std::atomic<int> caught_{0};
+    std::thread thread_; // last: it reads the flags above
+};
+
 } // namespace
 
 int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* err, const std::function<void()>& openLog)
 {
+    platform::InterruptSignals interrupts;                 // before any thread, so that every thread blocks them
     InstallerConfig& config = InstallerConfig::Instance(); // defaults and file, before any thread
     Utils::NamedMutex instance(L"Installer_Tessaly");
     instance.Acquire();
@@ -53,6 +94,7 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
 
     // Declared before the window so that it outlives it: its threads may still post events.
     CWindowInstallation installation(config);
+    int signalNumber = 0;
     {
         CMainWnd window(system, installation);
         window.SetQuitOnDestroy(true);
@@ -66,7 +108,20 @@ int RunWindowInstallation(const std::vector<std::wstring>& tokens, std::FILE* er
         window.CenterWindow();
         window.ShowWindow(true, true);
         window.OnOpened();
+        InterruptWatch watch(interrupts, system);
         system.RunMessageLoop(&SkinUI::CManagerUI::TranslateMessage);
+        signalNumber = watch.Caught();
+    }
+    if (signalNumber != 0) {
+        // As in the silent mode: the package is ended and its file removed; a download's
+        // part file stays for the next run, so the installer ends by the signal itself
+        // rather than through the destructors that would delete it.
+        const std::string name = platform::SignalName(signalNumber);
+        LOG_LINE(L"interrupted by %s", Utils::MultiByteToWide(name, Utils::CP_UTF8));
+        installation.Driver().InterruptPackage(signalNumber);
+        std::fprintf(err, "tessaly-setup: interrupted by %s\n", name.c_str());
+        Utils::FlushLog();
+        platform::EndBySignal(signalNumber);
     }
     return 0;
 }

@@ -91,6 +91,10 @@ TEST(ProgressLine, FieldsAppearOnlyWhenTheyMeanSomething)
     EXPECT_EQ(FormatPlainProgressLine(waiting), "Downloading  31%  2.0 MB of 4.0 MB  waiting");
     waiting.attempt = 3;
     EXPECT_EQ(FormatPlainProgressLine(waiting), "Downloading  31%  2.0 MB of 4.0 MB  waiting, attempt 3");
+    // After a failure the line says how long until the download starts again.
+    waiting.retryInSeconds = 75;
+    EXPECT_EQ(FormatPlainProgressLine(waiting),
+              "Downloading  31%  2.0 MB of 4.0 MB  waiting, retry in 1m15s, attempt 3");
 
     // Verifying keeps the bytes but not the speed; the other phases show neither.
     ProgressState verifying = Downloading(54 * MB, 54 * MB, 1e6);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing_support::ReadFile;
 
 namespace {
@@ -81,19 +84,16 @@ protected:
         std::ofstream(RegistryFile()) << "[Software\\VarnholtSoft\\Tessaly]\nInstallPath=\"" << dir.string() << "\"\n";
     }
 
-    RunResult Run(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
-    // Starts the installer; -1 when it cannot be started.
+    // Starts the installer with its output in files; -1 when it cannot be started.
     pid_t Spawn(std::vector<std::string> args)
     {
         args.insert(args.begin(), TESSALY_SETUP_BINARY);
         std::vector<std::string> env = {"HOME=" + Home().string(), "XDG_RUNTIME_DIR=" + Runtime().string(),
                                         "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-        const fs::path out = scratch_ / "stdout.txt";
-        const fs::path err = scratch_ / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, OutFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, ErrFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -104,7 +104,8 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
-    RunResult Wait(pid_t pid)
+    // Waits for a spawned installer and gives what it said.
+    RunResult Finish(pid_t pid)
     {
         RunResult result;
         if (pid > 0) {
@@ -112,16 +113,20 @@ protected:
             waitpid(pid, &status, 0);
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        result.out = ReadFile(scratch_ / "stdout.txt");
-        result.err = ReadFile(scratch_ / "stderr.txt");
+        result.out = ReadFile(OutFile());
+        result.err = ReadFile(ErrFile());
         return result;
     }
-    RunResult Install(std::vector<std::string> extra = {})
+    RunResult Run(std::vector<std::string> args) { return Finish(Spawn(std::move(args))); }
+    fs::path OutFile() const { return scratch_ / "stdout.txt"; }
+    fs::path ErrFile() const { return scratch_ / "stderr.txt"; }
+    std::vector<std::string> InstallArguments(std::vector<std::string> extra = {}) const
     {
         // The first occurrence of an option wins: the test's own come first.
         extra.insert(extra.end(), {"-silent", "-downloadurl=" + packageUrl_, "-installdir=" + InstallDir().string()});
-        return Run(extra);
+        return extra;
     }
+    RunResult Install(std::vector<std::string> extra = {}) { return Run(InstallArguments(std::move(extra))); }
 
     testing_support::ScratchFolder scratch_;
     TestSupport::LoopbackServer server_;
@@ -285,7 +290,7 @@ TEST_F(SilentInstallTest, AnUpdateInterruptedWhileItReplacesTheEarlierInstallati
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(fs::exists(marker));
         kill(installer, c.signalNumber);
-        const RunResult run = Wait(installer);
+        const RunResult run = Finish(installer);
         EXPECT_EQ(run.exitCode, 128 + c.signalNumber) << run.err;
         EXPECT_EQ(ReadFile(InstallDir() / "Brisvane.exe"), ReadFile(TESSALY_PACKAGE_FIXTURE));
         EXPECT_TRUE(fs::exists(InstallDir() / "uninst.ep"));
@@ -310,7 +315,7 @@ TEST_F(SilentInstallTest, FailuresEndWithTheirOwnExitCodeAndLeaveNoPackage)
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
     EXPECT_FALSE(fs::exists(PackageFile(InstallDir()).string() + ".part"));
 
-    run = Install({"-downloadurl=http://127.0.0.1:1/software/406"});
+    run = Install({"-downloadurl=http://127.0.0.1:1/software/406", "-retryfor=0"});
     EXPECT_EQ(run.exitCode, 8);
     EXPECT_THAT(run.err, HasSubstr("tessaly-setup: the download failed: connection refused to 127.0.0.1:1\n"));
 }
@@ -427,4 +432,53 @@ TEST_F(SilentInstallTest, AChattyPackageDoesNotFloodTheOutputOrTheLog)
     EXPECT_THAT(run.err,
                 testing::ContainsRegex(": IST_CODE_PROGRESS\r\n[^\n]*: last message repeated [0-9]+ times\r\n"));
     EXPECT_LT(run.err.size(), 20000u) << run.err.substr(0, 4000);
+}
+
+TEST_F(SilentInstallTest, ASignalWhileThePackageGoesOnAfterSuccessEndsTheRunAndThePackage)
+{
+    // The package says it succeeded and then keeps running with its output open.
+    ScriptPackage(InstallDir(), "chunk Message=\\p\\nProgress=1\\nState=Success\\n\nsleep 60000\n");
+    const pid_t installer = Spawn(InstallArguments());
+    ASSERT_GT(installer, 0);
+    int packagePid = 0;
+    for (int i = 0; i < 400 && packagePid == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string out = ReadFile(OutFile());
+        if (const size_t at = out.find("Message: "); at != std::string::npos) packagePid = std::atoi(&out[at + 9]);
+    }
+    ASSERT_GT(packagePid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the success is taken
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(installer, SIGTERM);
+    const RunResult run = Finish(installer);
+    // Well before the grace the package has after its final line would have passed.
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("interrupted by SIGTERM"));
+    EXPECT_NE(::kill(packagePid, 0), 0) << "the package was ended";
+    EXPECT_FALSE(fs::exists(PackageFile(InstallDir())));
+}
+
+TEST_F(SilentInstallTest, AServerThatIsAwayForAWhileIsWaitedOutWithinTheRetryBudget)
+{
+    // Six answers of 503 spend the downloader's own budget of six attempts.
+    server_.QueueFaults(kPackageName, std::vector<TestSupport::Fault>(12, {TestSupport::FaultKind::Status, 503}));
+    ScriptPackage(InstallDir(), kSucceedingPackage);
+
+    const RunResult givesUp = Install({"-retryfor=0"});
+    EXPECT_EQ(givesUp.exitCode, 8) << "no budget: the failure ends the run as before";
+    EXPECT_THAT(givesUp.err, HasSubstr("the download failed: HTTP 503 from "));
+    EXPECT_EQ(server_.GetCount(kPackageName), 6);
+
+    const RunResult waitsOut = Install();
+    EXPECT_EQ(waitsOut.exitCode, 0) << waitsOut.err.substr(0, 3000);
+    EXPECT_THAT(waitsOut.out, HasSubstr("notice: the download failed (HTTP 503 from "));
+    EXPECT_EQ(server_.GetCount(kPackageName), 6 + 7) << "six refused, then the one that came through";
+    EXPECT_TRUE(fs::exists(RegistryFile()));
+
+    // What another try cannot change is not waited for.
+    server_.QueueFaults(kPackageName, std::vector<TestSupport::Fault>(6, {TestSupport::FaultKind::Status, 404}));
+    const RunResult notFound = Install();
+    EXPECT_EQ(notFound.exitCode, 8);
+    EXPECT_THAT(notFound.out, Not(HasSubstr("trying again")));
 }

@@ -7,6 +7,7 @@
 
 #include "download/CurlDownloader.h"
 #include "download/MTCurlDownloader.h"
+#include "download/RetryPolicy.h"
 #include "download/SystemHttpDownloader.h"
 #include "download/TransferFailure.h"
 #include "download/support/DownloadFiles.h"
@@ -36,9 +37,12 @@ protected:
         EXPECT_TRUE(events.WaitForEnd());
         EXPECT_NE(events.Last().code, DL_CODE_SUCCESS);
         EXPECT_GE(downloader.Attempts(), 1);
+        lastFacts = downloader.LastFailureFacts();
         return downloader.LastFailure();
     }
 
+    // The facts of the failure that FailureOf saw, for a caller deciding on a later try.
+    FailureFacts lastFacts;
     ScratchFolder scratch;
     LoopbackServer server;
 };
@@ -50,6 +54,9 @@ TYPED_TEST(FailureWordsTest, ARefusedConnectionNamesTheAddress)
 {
     // Nothing listens on port 1 of the loopback address.
     EXPECT_EQ(this->FailureOf("http://127.0.0.1:1/software/406"), "connection refused to 127.0.0.1:1");
+    EXPECT_EQ(this->lastFacts.kind, FailureFacts::Kind::Transfer);
+    EXPECT_EQ(this->lastFacts.code, CURLE_COULDNT_CONNECT);
+    EXPECT_TRUE(IsTransientFailure(this->lastFacts));
 }
 
 TYPED_TEST(FailureWordsTest, AnHttpErrorNamesTheStatusAndTheUrl)
@@ -57,6 +64,19 @@ TYPED_TEST(FailureWordsTest, AnHttpErrorNamesTheStatusAndTheUrl)
     const std::string url = this->server.AddPackage("pkg.bin", MakeContent(kPackageSize));
     this->server.QueueFaults("pkg.bin", std::vector<Fault>(40, {FaultKind::Status, 403}));
     EXPECT_EQ(this->FailureOf(url), "HTTP 403 from " + this->server.FinalUrl("pkg.bin"));
+    EXPECT_EQ(this->lastFacts.httpStatus, 403);
+    EXPECT_FALSE(IsTransientFailure(this->lastFacts));
+}
+
+TYPED_TEST(FailureWordsTest, AnAnswerThatSaysLaterCarriesItsRetryAfter)
+{
+    const std::string url = this->server.AddPackage("pkg.bin", MakeContent(kPackageSize));
+    this->server.QueueFaults("pkg.bin", std::vector<Fault>(40, {FaultKind::Status, 503, 0, INT64_MAX, "7"}));
+    EXPECT_EQ(this->FailureOf(url), "HTTP 503 from " + this->server.FinalUrl("pkg.bin"));
+    EXPECT_EQ(this->lastFacts.kind, FailureFacts::Kind::Transfer);
+    EXPECT_EQ(this->lastFacts.httpStatus, 503);
+    EXPECT_EQ(this->lastFacts.retryAfterSeconds, 7);
+    EXPECT_TRUE(IsTransientFailure(this->lastFacts));
 }
 
 TYPED_TEST(FailureWordsTest, ADigestMismatchNamesBothDigests)
@@ -67,6 +87,8 @@ TYPED_TEST(FailureWordsTest, ADigestMismatchNamesBothDigests)
     digest.Update(content.data(), content.size());
     EXPECT_EQ(this->FailureOf(url),
               "digest mismatch (expected " + std::string(32, '0') + ", received " + digest.HexDigest() + ")");
+    EXPECT_EQ(this->lastFacts.kind, FailureFacts::Kind::Content);
+    EXPECT_FALSE(IsTransientFailure(this->lastFacts));
 }
 
 TEST(FailureWords, APackageUnderTheSingleStreamFloorSaysItsSize)

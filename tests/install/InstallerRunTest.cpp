@@ -1,6 +1,7 @@
 // The package runner against the fixture program playing the package.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -266,4 +267,51 @@ TEST_F(InstallerRunTest, GrandchildHoldingTheOutputDoesNotHoldTheRun)
     EXPECT_GT(holder, 0);
     EXPECT_EQ(log.Events(),
               (std::vector<Event>{kStart, kLaunch, {IST_CODE_PROGRESS, 0.5, L""}, kEndedWithoutFinalLine}));
+}
+
+TEST_F(InstallerRunTest, PackageGoingOnAfterItsFinalLineIsEndedAfterTheGrace)
+{
+    const struct {
+        const char* name;
+        std::string script;
+        Event final;
+    } cases[] = {
+        {"success, then sleeps", "chunk Message=\\p\\nState=Success\\n\nsleep 60000\n", {IST_CODE_SUCCESS, 0, L""}},
+        {"success, then ignores SIGTERM",
+         "ignore-term\nchunk Message=\\p\\nState=Success\\n\nsleep 60000\n",
+         {IST_CODE_SUCCESS, 0, L""}},
+        {"fail, then sleeps",
+         "chunk Message=\\p\\nState=Fail\\n\nsleep 60000\n",
+         {IST_CODE_FAIL, 0, L"安装包安装失败"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir caseDir;
+        EventLog caseLog;
+        FakeProgram package(caseDir.Path() / "__Package_Tessaly.exe", c.script);
+        CInstaller installer(caseLog.Callback(), L"\"" + package.WidePath() + L"\"", L"", false, false, false);
+        installer.finalLineGraceMs = 300;
+        installer.Start();
+        installer.WaitUntilDone(); // bounded by the grace and the end of a stopped child
+        EXPECT_FALSE(installer.IsRunning());
+        const std::vector<Event> events = caseLog.Events();
+        ASSERT_EQ(events.size(), 4u);
+        const int pid = std::stoi(events[2].text);
+        EXPECT_FALSE(ProcessExists(pid));
+        EXPECT_EQ(events, (std::vector<Event>{kStart, kLaunch, {INFO_CODE_MESSAGE, 0, std::to_wstring(pid)}, c.final}));
+    }
+}
+
+TEST_F(InstallerRunTest, InterruptDuringTheGraceEndsThePackageAtOnce)
+{
+    FakeProgram package(PackagePath(), "chunk Message=\\p\\nState=Success\\n\nsleep 60000\n");
+    auto installer = MakeInstaller(); // the full grace: only the interruption can end it early
+    installer->Start();
+    ASSERT_TRUE(log.WaitForCount(4));
+    const int pid = std::stoi(log.Events()[2].text);
+    const auto before = std::chrono::steady_clock::now();
+    installer->Interrupt(SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(CInstaller::kFinalLineGraceMs / 2000));
+    EXPECT_FALSE(ProcessExists(pid));
+    EXPECT_EQ(log.Events().size(), 4u);
 }

@@ -188,6 +188,7 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
         return;
     }
     std::optional<Fault> fault;
+    int64_t delayMs = 0;
     {
         std::lock_guard lock(mutex_);
         ++package->gets;
@@ -197,16 +198,16 @@ void LoopbackServer::ServeGet(const std::string& name, const httplib::Request& r
             return rangeStart >= f.fromOffset && rangeStart < f.beforeOffset;
         });
         if (applies != package->faults.end()) {
-            fault = *applies;
+            // A delay only holds the answer back; the request is then served as usual.
+            if (applies->kind == FaultKind::Delay) delayMs = applies->bytes;
+            else fault = *applies;
             package->faults.erase(applies);
         }
     }
-    if (fault && fault->kind == FaultKind::Delay) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault->bytes));
-        fault.reset();
-    }
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (fault && fault->kind == FaultKind::Status) {
         res.status = static_cast<int>(fault->bytes); // no body, so that no range applies to it
+        if (!fault->retryAfter.empty()) res.set_header("Retry-After", fault->retryAfter);
         return;
     }
     if (fault && fault->kind == FaultKind::Overlong && req.ranges.size() == 1) {

@@ -61,6 +61,8 @@ struct Fault {
     // Only a GET whose range starts in [fromOffset, beforeOffset) meets the fault.
     int64_t fromOffset = 0;
     int64_t beforeOffset = INT64_MAX;
+    // With a status: the Retry-After header it carries (none when empty).
+    std::string retryAfter = {};
 };
 
 class LoopbackServer {
