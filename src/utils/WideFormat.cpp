@@ -113,7 +113,8 @@ void AppendPrintf(std::wstring& out, const std::string& narrowFormat, T value)
 
 void AppendPadded(std::wstring& out, std::wstring_view text, const Directive& directive)
 {
-    if (directive.precision >= 0 && text.size() > static_cast<size_t>(directive.precision)) text = text.substr(0, directive.precision);
+    if (directive.precision >= 0 && text.size() > static_cast<size_t>(directive.precision))
+        text = text.substr(0, directive.precision);
     const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
     const size_t pad = width > text.size() ? width - text.size() : 0;
     const bool left = directive.flags.find('-') != std::string::npos;
@@ -127,10 +128,18 @@ void AppendConversion(std::wstring& out, const Directive& directive, const Forma
     switch (directive.conversion) {
     case L'd':
     case L'i': AppendPrintf(out, NarrowDirective(directive, "lld"), static_cast<long long>(arg.AsSigned())); break;
-    case L'u': AppendPrintf(out, NarrowDirective(directive, "llu"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'x': AppendPrintf(out, NarrowDirective(directive, "llx"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'X': AppendPrintf(out, NarrowDirective(directive, "llX"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
-    case L'o': AppendPrintf(out, NarrowDirective(directive, "llo"), static_cast<unsigned long long>(arg.AsUnsigned())); break;
+    case L'u':
+        AppendPrintf(out, NarrowDirective(directive, "llu"), static_cast<unsigned long long>(arg.AsUnsigned()));
+        break;
+    case L'x':
+        AppendPrintf(out, NarrowDirective(directive, "llx"), static_cast<unsigned long long>(arg.AsUnsigned()));
+        break;
+    case L'X':
+        AppendPrintf(out, NarrowDirective(directive, "llX"), static_cast<unsigned long long>(arg.AsUnsigned()));
+        break;
+    case L'o':
+        AppendPrintf(out, NarrowDirective(directive, "llo"), static_cast<unsigned long long>(arg.AsUnsigned()));
+        break;
     case L'f':
     case L'F':
     case L'e':
