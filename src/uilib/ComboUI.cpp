@@ -198,6 +198,7 @@ const AttributeTable<CComboUI>& CComboUI::Attributes()
             {L"dropboxsize", NameRule::Exact,
              [](C& c, A a) {
                  const SIZE size = ParseSize(a.value);
+                 if (size.cx > 0) c.m_listStyle.width = size.cx;
                  if (size.cy > 0) c.m_listStyle.maxHeight = size.cy;
              }},
             {L"itemtextpadding", NameRule::Exact, [](C& c, A a) { c.m_listStyle.textPadding = ParseRect(a.value); }},

@@ -18,6 +18,7 @@ class CComboWnd;
 // How the popup list looks; the skin sets it on the combo.
 struct ComboListStyle {
     int itemHeight = 24;
+    int width = 0;       // wider than the combo when its items need it
     int maxHeight = 240; // the list scrolls past this
     RECT textPadding{8, 0, 8, 0};
     ARGB background = 0xFFFFFFFF;

@@ -54,7 +54,7 @@ bool CComboWnd::Open()
     params.title = L"ComboList";
     params.x = owner.left + item.left;
     params.y = top;
-    params.width = std::max(item.Width(), 40);
+    params.width = std::max({item.Width(), style.width, 40});
     params.height = height;
     params.resizable = false;
     params.toolWindow = true;

@@ -200,7 +200,9 @@ LResult WindowImplBase::OnNcHitTest(uint32_t, WParam, LParam lParam, bool& handl
         pt.y < caption.bottom) {
         CControlUI* control = m_pm.FindControl(pt);
         // What can be pressed stays pressable inside the caption; the rest drags the window.
-        if (control && !control->GetInterface(L"Button") && control->GetClass() != L"Text") return HTCAPTION;
+        if (control && !control->GetInterface(L"Button") && !control->GetInterface(L"Combo") &&
+            control->GetClass() != L"Text")
+            return HTCAPTION;
     }
     return HTCLIENT;
 }

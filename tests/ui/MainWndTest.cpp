@@ -97,6 +97,19 @@ TEST_F(MainWndTest, TheShippedLanguageListSwitchesTheWindowAndThePackagesLanguag
     EXPECT_EQ(boxes.back(), "MessageBox2Wnd.xml Installation fehlgeschlagen");
 }
 
+TEST_F(MainWndTest, TheLanguageListInTheTitleRowIsPressedNotDragged)
+{
+    Open();
+    SkinUI::CControlUI* combo = Find(L"languageCombo");
+    ASSERT_NE(combo, nullptr);
+    const auto pos = combo->GetPos();
+    const platform::Rect frame = System().GetWindowRect(window->GetHWND());
+    const platform::LResult hit = System().SendMessage(
+        window->GetHWND(), platform::WM_NCHITTEST, 0,
+        platform::MakeLParam(frame.left + (pos.left + pos.right) / 2, frame.top + (pos.top + pos.bottom) / 2));
+    EXPECT_EQ(hit, platform::HTCLIENT) << "the title row drags the window, but not from the list";
+}
+
 TEST_F(MainWndTest, CustomInstallChecksTheDirectoryAndItsFreeSpace)
 {
     struct Case {

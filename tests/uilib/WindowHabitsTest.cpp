@@ -285,6 +285,12 @@ TEST_F(ComboListTest, AClickOpensTheListUnderTheComboAndAClickOnAnItemChoosesIt)
     EXPECT_TRUE(List().IsNull());
     EXPECT_EQ(combo->GetCurSel(), 2);
     EXPECT_EQ(window->Notes("itemselect"), (std::vector<std::string>{"itemselect combo 2"}));
+
+    // A list asked to be wider than its combo (long item names) is as wide as asked.
+    combo->SetAttribute(L"dropboxsize", L"220,100");
+    Click(*window, L"combo");
+    ASSERT_FALSE(List().IsNull());
+    EXPECT_EQ(System().GetWindowRect(List()).Width(), 220);
 }
 
 TEST_F(ComboListTest, TheKeyboardOpensMovesChoosesAndLeavesWithoutAChoice)
