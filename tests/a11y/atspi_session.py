@@ -145,7 +145,9 @@ class Reader:
                 pass
             time.sleep(0.02)
 
-    def wait_for(self, what, seconds=10):
+    # Generous limits: each wait ends as soon as its answer comes, and a sanitizer build on a
+    # busy machine takes many seconds to start and to answer.
+    def wait_for(self, what, seconds=30):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             found = what()
@@ -208,7 +210,7 @@ class Reader:
 
     def run(self):
         S = self.pyatspi
-        app = self.wait_for(self.application, 20)
+        app = self.wait_for(self.application, 90)
         if not self.check(app is not None, "the installer is on the accessibility bus as 'tessaly-setup'"):
             return 1
         frame = self.wait_for(lambda: self.find(app, S.ROLE_FRAME))
@@ -260,7 +262,7 @@ class Reader:
         for _ in range(10):
             self.press(["Tab"])
             self.pump(0.3)
-            node = self.wait_for(lambda: self.focused(frame), 3)
+            node = self.wait_for(lambda: self.focused(frame), 15)
             seen.append(node.name if node else None)
         print("focus through Tab:", seen)
         print("focus events:", self.focus_events)
@@ -272,7 +274,7 @@ class Reader:
         before = seen[-2]
         self.press(["shift+Tab"])
         self.pump(0.3)
-        back = self.wait_for(lambda: self.focused(frame), 3)
+        back = self.wait_for(lambda: self.focused(frame), 15)
         self.check(back is not None and seen[-1] != before and back.name == before,
                    f"Shift+Tab goes back from {seen[-1]!r} to {before!r}")
 
